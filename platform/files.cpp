@@ -1,0 +1,131 @@
+#include "platform/files.h"
+
+#include "platform/gbk.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cctype>
+
+namespace platform {
+
+std::string NativePath(std::string_view gbkPath) {
+  std::string path(gbkPath);
+  for (size_t i = 0; i < path.size(); ++i) {
+    if (IsGbkLeadByte(static_cast<unsigned char>(path[i])) && i + 1 < path.size()) {
+      ++i;  // a trail byte may be 0x5C and is not a separator
+    } else if (path[i] == '\\') {
+      path[i] = '/';
+    }
+  }
+  return GbkToUtf8(path);
+}
+
+std::string SystemPath(std::string_view nativePath) { return Utf8ToGbk(nativePath); }
+
+std::string ReadWholeFile(std::string_view path) {
+  const int fd = ::open(NativePath(path).c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return {};
+  std::string bytes;
+  char buffer[65536];
+  for (;;) {
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n <= 0) break;
+    bytes.append(buffer, static_cast<size_t>(n));
+  }
+  ::close(fd);
+  return bytes;
+}
+
+bool WriteWholeFile(std::string_view path, std::string_view bytes) {
+  const int fd = ::open(NativePath(path).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) return false;
+  size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n <= 0) {
+      ::close(fd);
+      return false;
+    }
+    done += static_cast<size_t>(n);
+  }
+  return ::close(fd) == 0;
+}
+
+bool DeleteFile(std::string_view path) { return ::unlink(NativePath(path).c_str()) == 0; }
+
+bool PathExists(std::string_view path) {
+  struct stat info {};
+  return ::stat(NativePath(path).c_str(), &info) == 0;
+}
+
+bool FolderExists(std::string_view path) {
+  struct stat info {};
+  return ::stat(NativePath(path).c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+bool CreateFolder(std::string_view path) { return ::mkdir(NativePath(path).c_str(), 0755) == 0; }
+
+namespace {
+
+unsigned char FoldAscii(unsigned char c) { return (c >= 'A' && c <= 'Z') ? c + 32 : c; }
+
+size_t CharLength(std::string_view text, size_t at) {
+  return (IsGbkLeadByte(static_cast<unsigned char>(text[at])) && at + 1 < text.size()) ? 2 : 1;
+}
+
+bool MatchFrom(std::string_view name, size_t n, std::string_view pattern, size_t p) {
+  while (p < pattern.size()) {
+    if (pattern[p] == '*') {
+      while (p < pattern.size() && pattern[p] == '*') ++p;
+      if (p == pattern.size()) return true;
+      for (size_t at = n; at <= name.size(); at += (at < name.size() ? CharLength(name, at) : 1)) {
+        if (MatchFrom(name, at, pattern, p)) return true;
+      }
+      return false;
+    }
+    if (n >= name.size()) return false;
+    const size_t nameLen = CharLength(name, n);
+    if (pattern[p] == '?') {
+      n += nameLen;
+      ++p;
+      continue;
+    }
+    const size_t patLen = CharLength(pattern, p);
+    if (nameLen != patLen) return false;
+    for (size_t i = 0; i < nameLen; ++i) {
+      const auto a = static_cast<unsigned char>(name[n + i]);
+      const auto b = static_cast<unsigned char>(pattern[p + i]);
+      if (nameLen == 1 ? FoldAscii(a) != FoldAscii(b) : a != b) return false;
+    }
+    n += nameLen;
+    p += patLen;
+  }
+  return n == name.size();
+}
+
+}  // namespace
+
+bool WildcardMatch(std::string_view name, std::string_view pattern) {
+  return MatchFrom(name, 0, pattern, 0);
+}
+
+std::vector<std::string> ListFolder(std::string_view folder, std::string_view wildcard) {
+  std::vector<std::string> names;
+  const std::string native = NativePath(folder);
+  DIR* dir = ::opendir(native.c_str());
+  if (!dir) return names;
+  while (const dirent* entry = ::readdir(dir)) {
+    const std::string utf8Name = entry->d_name;
+    struct stat info {};
+    if (::stat((native + "/" + utf8Name).c_str(), &info) != 0 || !S_ISREG(info.st_mode)) continue;
+    std::string name = SystemPath(utf8Name);
+    if (WildcardMatch(name, wildcard)) names.push_back(std::move(name));
+  }
+  ::closedir(dir);
+  return names;
+}
+
+}  // namespace platform

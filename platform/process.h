@@ -1,0 +1,32 @@
+#pragma once
+// Processes and the desktop shell. Everything with an effect outside the program goes through
+// a hook that tests replace, so tests never start, end or open anything real.
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+int CurrentProcessId();
+// The program file of a running process (GBK, from /proc/PID/exe); empty when unreadable.
+std::string ProcessProgramFile(int processId);
+std::vector<int> RunningProcessIds();
+
+// Starts a program without a shell and without waiting for it.
+bool StartProgram(std::string_view program, const std::vector<std::string>& arguments = {});
+// Ends a process; true when it was told to end.
+bool EndProcess(int processId);
+// Opens a page, file or folder with the desktop's handler ("open", "edit", "explore").
+bool OpenWithShell(std::string_view target, std::string_view verb = "open");
+
+struct ShellCall {
+  std::string kind;     // "start", "end" or the shell verb
+  std::string target;   // GBK program, page or file; the process id for "end"
+  std::vector<std::string> arguments;
+};
+// Tests: record (and answer) effects instead of carrying them out.
+using ShellHook = std::function<bool(const ShellCall&)>;
+void SetShellHook(ShellHook hook);
+
+}  // namespace platform

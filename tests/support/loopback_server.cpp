@@ -1,0 +1,144 @@
+#include "tests/support/loopback_server.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cstring>
+
+namespace testsupport {
+namespace {
+
+std::string Lower(std::string text) {
+  for (char& c : text) c = (c >= 'A' && c <= 'Z') ? char(c + 32) : c;
+  return text;
+}
+
+size_t ContentLength(const std::string& headers) {
+  const std::string lower = Lower(headers);
+  const size_t at = lower.find("content-length:");
+  if (at == std::string::npos) return 0;
+  return std::strtoul(headers.c_str() + at + 15, nullptr, 10);
+}
+
+}  // namespace
+
+std::string RawRequest::header(const std::string& name) const {
+  const std::string lower = Lower(headers);
+  const std::string wanted = Lower(name) + ":";
+  size_t at = 0;
+  while (at < lower.size()) {
+    const size_t end = lower.find("\r\n", at);
+    const std::string line = lower.substr(at, end == std::string::npos ? std::string::npos : end - at);
+    if (line.rfind(wanted, 0) == 0) {
+      std::string value = headers.substr(at + wanted.size(), line.size() - wanted.size());
+      while (!value.empty() && value.front() == ' ') value.erase(0, 1);
+      return value;
+    }
+    if (end == std::string::npos) break;
+    at = end + 2;
+  }
+  return {};
+}
+
+LoopbackServer::LoopbackServer(Responder responder) : responder_(std::move(responder)) {
+  listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  int on = 1;
+  ::setsockopt(listener_, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ::bind(listener_, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+  ::listen(listener_, 64);
+  socklen_t len = sizeof addr;
+  ::getsockname(listener_, reinterpret_cast<sockaddr*>(&addr), &len);
+  port_ = ntohs(addr.sin_port);
+  acceptor_ = std::thread([this] { serve(); });
+}
+
+LoopbackServer::~LoopbackServer() {
+  stopping_ = true;
+  acceptor_.join();
+  ::close(listener_);
+  for (std::thread& worker : workers_) worker.join();
+}
+
+std::string LoopbackServer::address() const { return "http://127.0.0.1:" + std::to_string(port_); }
+
+std::vector<RawRequest> LoopbackServer::requests() const {
+  std::lock_guard lock(mutex_);
+  return requests_;
+}
+
+void LoopbackServer::setResponder(Responder responder) {
+  std::lock_guard lock(mutex_);
+  responder_ = std::move(responder);
+}
+
+std::string LoopbackServer::Answer(const std::string& body, const std::string& contentType,
+                                   const std::string& statusLine, const std::string& extraHeaders) {
+  return statusLine + "\r\nContent-Type: " + contentType + "\r\nContent-Length: " +
+         std::to_string(body.size()) + "\r\nConnection: close\r\n" + extraHeaders + "\r\n" + body;
+}
+
+void LoopbackServer::serve() {
+  while (!stopping_) {
+    pollfd waiting{listener_, POLLIN, 0};
+    if (::poll(&waiting, 1, 50) <= 0) continue;
+    const int client = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
+    if (client < 0) continue;
+    std::lock_guard lock(mutex_);
+    workers_.emplace_back([this, client] { handle(client); });
+  }
+}
+
+void LoopbackServer::handle(int client) {
+  std::string data;
+  char buffer[8192];
+  size_t headerEnd = std::string::npos;
+  // Read the header block, then as much body as Content-Length announces.
+  while (!stopping_) {
+    pollfd waiting{client, POLLIN, 0};
+    if (::poll(&waiting, 1, 50) <= 0) continue;
+    const ssize_t n = ::recv(client, buffer, sizeof buffer, 0);
+    if (n <= 0) break;
+    data.append(buffer, static_cast<size_t>(n));
+    if (headerEnd == std::string::npos) headerEnd = data.find("\r\n\r\n");
+    if (headerEnd != std::string::npos &&
+        data.size() >= headerEnd + 4 + ContentLength(data.substr(0, headerEnd)))
+      break;
+  }
+  if (headerEnd == std::string::npos) {
+    ::close(client);
+    return;
+  }
+  RawRequest request;
+  request.bytes = data;
+  const size_t lineEnd = data.find("\r\n");
+  const std::string requestLine = data.substr(0, lineEnd);
+  const size_t firstBlank = requestLine.find(' ');
+  const size_t secondBlank = requestLine.find(' ', firstBlank + 1);
+  request.method = requestLine.substr(0, firstBlank);
+  request.target = requestLine.substr(firstBlank + 1, secondBlank - firstBlank - 1);
+  request.headers = lineEnd + 2 <= headerEnd ? data.substr(lineEnd + 2, headerEnd - lineEnd - 2) : "";
+  request.body = data.substr(headerEnd + 4);
+  Responder responder;
+  {
+    std::lock_guard lock(mutex_);
+    requests_.push_back(request);
+    responder = responder_;
+  }
+  const std::string answer = responder ? responder(request) : Answer("");
+  size_t sent = 0;
+  while (sent < answer.size()) {
+    const ssize_t n = ::send(client, answer.data() + sent, answer.size() - sent, MSG_NOSIGNAL);
+    if (n <= 0) break;
+    sent += static_cast<size_t>(n);
+  }
+  ::shutdown(client, SHUT_WR);
+  ::close(client);
+}
+
+}  // namespace testsupport
