@@ -12,6 +12,7 @@ namespace {
 const char* IconvName(int codePage) {
   switch (codePage) {
     case kCodePageUtf8: return "UTF-8";
+    case kCodePageUtf16: return "UTF-16LE";
     case 0:
     case kCodePageGbk: return "CP936";
     default: return nullptr;
@@ -65,6 +66,8 @@ std::string Encode(const std::u32string& text, const char* to) {
 }
 
 }  // namespace
+
+bool IsKnownCodePage(int codePage) { return IconvName(codePage) != nullptr; }
 
 std::string ConvertCodePage(std::string_view text, int fromCodePage, int toCodePage) {
   const char* from = IconvName(fromCodePage);

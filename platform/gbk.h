@@ -9,6 +9,10 @@ namespace platform {
 constexpr int kCodePageAnsi = 0;  // the machine's ANSI code page: 936 here
 constexpr int kCodePageGbk = 936;
 constexpr int kCodePageUtf8 = 65001;
+constexpr int kCodePageUtf16 = 1200;  // little-endian units
+
+// True for the code pages ConvertCodePage knows.
+bool IsKnownCodePage(int codePage);
 
 // Converts between code pages as Windows does: bytes that do not decode become U+FFFD,
 // characters the target lacks become "?". Never fails.

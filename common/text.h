@@ -1,0 +1,34 @@
+#pragma once
+// Text cutting and testing on GBK texts. Positions are 1-based byte positions and a failed
+// search gives -1; double-byte characters are stepped over whole, so a match never starts
+// on the second byte of one; the ignore-case flag folds ASCII letters only.
+#include <string>
+#include <string_view>
+
+// A counted block of bytes (file contents, HTTP bodies, pictures).
+using ByteSet = std::string;
+
+// The first position at or after `start` (below 1 counts as 1) where `what` occurs; -1 when
+// none. An empty `what` is found at 1 whenever `start` lies inside the text.
+int FindText(std::string_view text, std::string_view what, int start = 1, bool ignoreCase = false);
+// The last position where `what` occurs in the whole text; -1 when none.
+int FindLastText(std::string_view text, std::string_view what, bool ignoreCase = false);
+
+// The text between the first left marker found from `start` and the first right marker after
+// it; "#引号" in a marker stands for a double quote. Empty when either marker is missing.
+std::string TextBetween(std::string_view text, std::string_view left, std::string_view right,
+                        int start = 1, bool ignoreCase = false);
+// The text before the first separator found from `start`; empty when there is none.
+std::string TextBefore(std::string_view text, std::string_view separator, int start = 1,
+                       bool ignoreCase = false);
+// The text after the last separator; empty when there is none.
+std::string TextAfter(std::string_view text, std::string_view separator, bool ignoreCase = false);
+// True when `what` occurs in the text, ASCII letter case ignored; false for an empty `what`.
+bool ContainsText(std::string_view text, std::string_view what);
+
+// The "1"/"0" flag convention of the system's files and descriptors.
+bool IsTextOne(std::string_view text);
+std::string FlagText(int value);
+
+// The whole file cut at its first NUL byte; empty when it cannot be read.
+std::string ReadTextFile(std::string_view path);
