@@ -1,0 +1,144 @@
+#include "platform/worker.h"
+
+#include <QCoreApplication>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using namespace std::chrono_literals;
+
+// Polls a condition for up to two seconds.
+template <typename Condition>
+bool Eventually(Condition condition) {
+  const auto deadline = Clock::now() + 2s;
+  while (Clock::now() < deadline) {
+    if (condition()) return true;
+    std::this_thread::sleep_for(5ms);
+  }
+  return condition();
+}
+
+TEST(Worker, StopEndsALongWaitAtOnce) {
+  std::atomic<int> waitResult{-1};
+  platform::Worker worker([&] { waitResult = platform::Wait(30000) ? 1 : 0; });
+  std::this_thread::sleep_for(50ms);
+  EXPECT_TRUE(worker.Running());
+  const auto stoppedAt = Clock::now();
+  worker.Stop();
+  worker.Join();
+  EXPECT_LT(Clock::now() - stoppedAt, 500ms);
+  EXPECT_EQ(waitResult, 0);
+  EXPECT_FALSE(worker.Running());
+  EXPECT_TRUE(worker.StopRequested());
+}
+
+TEST(Worker, PauseHoldsAtCheckPointsAndResumeLetsItGoOn) {
+  std::atomic<int> rounds{0};
+  platform::Worker worker([&] {
+    while (platform::CheckPoint() && platform::Wait(2)) ++rounds;
+  });
+  ASSERT_TRUE(Eventually([&] { return rounds > 3; }));
+  worker.Pause();
+  EXPECT_TRUE(worker.Paused());
+  std::this_thread::sleep_for(50ms);  // let a round in progress finish
+  const int held = rounds;
+  std::this_thread::sleep_for(200ms);
+  EXPECT_EQ(rounds, held);
+  worker.Resume();
+  EXPECT_TRUE(Eventually([&] { return rounds > held + 3; }));
+  worker.Stop();
+  worker.Join();
+  EXPECT_FALSE(worker.Running());
+}
+
+TEST(Worker, StopReleasesAPausedWorker) {
+  std::atomic<bool> passed{false};
+  std::atomic<bool> checkResult{true};
+  platform::Worker worker;
+  worker.Pause();  // no routine yet: nothing to hold
+  worker.Start([&] {
+    platform::Wait(20);
+    checkResult = platform::CheckPoint();
+    passed = true;
+  });
+  worker.Pause();
+  std::this_thread::sleep_for(100ms);
+  EXPECT_FALSE(passed);
+  worker.Stop();
+  worker.Join();
+  EXPECT_TRUE(passed);
+  EXPECT_FALSE(checkResult);
+}
+
+TEST(Worker, PausedTimeDoesNotCountAsWaited) {
+  std::atomic<bool> done{false};
+  platform::Worker worker([&] { done = platform::Wait(300); });
+  std::this_thread::sleep_for(50ms);
+  worker.Pause();
+  std::this_thread::sleep_for(400ms);
+  EXPECT_FALSE(done);  // 300 ms have passed, but most of them paused
+  const auto resumedAt = Clock::now();
+  worker.Resume();
+  worker.Join();
+  EXPECT_TRUE(done);
+  EXPECT_GT(Clock::now() - resumedAt, 150ms);
+}
+
+TEST(Worker, CheckPointsOutsideAWorkerNeverStop) {
+  EXPECT_FALSE(platform::StopRequested());
+  EXPECT_TRUE(platform::CheckPoint());
+  const auto began = Clock::now();
+  EXPECT_TRUE(platform::Wait(30));
+  EXPECT_GE(Clock::now() - began, 30ms);
+}
+
+TEST(Worker, StartAgainStopsTheEarlierRoutineFirst) {
+  std::atomic<int> running{0}, most{0}, finished{0};
+  platform::Worker worker;
+  auto routine = [&] {
+    most = std::max(most.load(), ++running);
+    platform::Wait(30000);
+    --running;
+    ++finished;
+  };
+  worker.Start(routine);
+  std::this_thread::sleep_for(20ms);
+  worker.Start(routine);
+  EXPECT_EQ(finished, 1);
+  EXPECT_FALSE(worker.StopRequested());
+  worker.Stop();
+  worker.Join();
+  EXPECT_EQ(most, 1);
+  EXPECT_EQ(finished, 2);
+}
+
+TEST(Worker, DestructorStopsAndWaits) {
+  std::atomic<bool> returned{false};
+  {
+    platform::Worker worker([&] {
+      while (platform::Wait(5)) {
+      }
+      returned = true;
+    });
+    std::this_thread::sleep_for(20ms);
+  }
+  EXPECT_TRUE(returned);
+}
+
+// A worker blocked on a call to the window thread (as a message box from a worker is) must not
+// deadlock the window thread that joins it.
+TEST(Worker, JoinOnTheWindowThreadServesPostedCalls) {
+  std::atomic<bool> served{false};
+  platform::Worker worker([&] {
+    QMetaObject::invokeMethod(QCoreApplication::instance(), [&] { served = true; },
+                              Qt::BlockingQueuedConnection);
+  });
+  worker.Join();
+  EXPECT_TRUE(served);
+}
+
+}  // namespace
