@@ -1,0 +1,237 @@
+#include "platform/ui/controls.h"
+
+#include "platform/gbk.h"
+#include "platform/ui/browserbox.h"
+#include "platform/ui/skin.h"
+#include "platform/ui/skinframe.h"
+#include "platform/ui/timer.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSlider>
+#include <QToolButton>
+
+namespace platform::ui {
+namespace {
+
+const char* KindName(Kind kind) {
+  switch (kind) {
+    case Kind::SkinFrame: return "SkinFrame";
+    case Kind::SuperButton: return "SuperButton";
+    case Kind::EditBox: return "EditBox";
+    case Kind::MultiLineEdit: return "MultiLineEdit";
+    case Kind::Label: return "Label";
+    case Kind::TransparentLabel: return "TransparentLabel";
+    case Kind::Panel: return "Panel";
+    case Kind::PictureBox: return "PictureBox";
+    case Kind::ListBox: return "ListBox";
+    case Kind::CheckList: return "CheckList";
+    case Kind::ComboBox: return "ComboBox";
+    case Kind::Slider: return "Slider";
+    case Kind::ProgressBar: return "ProgressBar";
+    case Kind::Button: return "Button";
+    case Kind::CheckBox: return "CheckBox";
+    case Kind::BrowserBox: return "BrowserBox";
+    case Kind::Timer: return "Timer";
+    case Kind::Custom: return "Custom";
+  }
+  return "";
+}
+
+QWidget* MakeWidget(const ControlSpec& spec, QWidget* parent) {
+  const QString caption = ToQString(spec.caption);
+  switch (spec.kind) {
+    case Kind::SkinFrame: {
+      auto* frame = new SkinFrame(parent);
+      frame->SetTitle(spec.caption);
+      return frame;
+    }
+    case Kind::SuperButton: {
+      auto* button = new QToolButton(parent);
+      button->setText(caption);
+      button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+      button->setCursor(Qt::PointingHandCursor);
+      return button;
+    }
+    case Kind::EditBox: return new QLineEdit(caption, parent);
+    case Kind::MultiLineEdit: return new QPlainTextEdit(caption, parent);
+    case Kind::Label:
+    case Kind::TransparentLabel: {
+      auto* label = new QLabel(caption, parent);
+      label->setWordWrap(true);
+      if (spec.kind == Kind::TransparentLabel) label->setAttribute(Qt::WA_TranslucentBackground);
+      return label;
+    }
+    case Kind::Panel: {
+      auto* frame = new QFrame(parent);
+      frame->setAttribute(Qt::WA_StyledBackground);
+      return frame;
+    }
+    case Kind::PictureBox: {
+      auto* picture = new QLabel(parent);
+      picture->setAlignment(Qt::AlignCenter);
+      return picture;
+    }
+    case Kind::ListBox:
+    case Kind::CheckList: {
+      auto* list = new QListWidget(parent);
+      list->setProperty("checkList", spec.kind == Kind::CheckList);
+      list->setIconSize(QSize(24, 24));
+      return list;
+    }
+    case Kind::ComboBox: {
+      auto* box = new QComboBox(parent);
+      if (!caption.isEmpty()) box->addItem(caption);
+      return box;
+    }
+    case Kind::Slider: {
+      auto* slider = new QSlider(Qt::Horizontal, parent);
+      slider->setRange(0, spec.value > 0 ? spec.value : 100);
+      return slider;
+    }
+    case Kind::ProgressBar: {
+      auto* bar = new QProgressBar(parent);
+      bar->setRange(0, spec.value > 0 ? spec.value : 100);
+      bar->setValue(0);
+      return bar;
+    }
+    case Kind::Button: {
+      auto* button = new QPushButton(caption, parent);
+      button->setCursor(Qt::PointingHandCursor);
+      return button;
+    }
+    case Kind::CheckBox: return new QCheckBox(caption, parent);
+    case Kind::BrowserBox: return new BrowserBox(parent);
+    case Kind::Custom: return spec.make ? spec.make(parent) : nullptr;
+    case Kind::Timer: return nullptr;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+QObject* AddControl(QWidget* window, const ControlSpec& spec) {
+  if (spec.kind == Kind::Timer) {
+    auto* timer = new Timer(window);
+    timer->setObjectName(ToQString(spec.name));
+    timer->SetPeriod(spec.value);
+    return timer;
+  }
+  QWidget* parent = spec.parent.empty() ? window : Find(window, spec.parent);
+  if (!parent) parent = window;
+  QWidget* widget = MakeWidget(spec, parent);
+  if (!widget) return nullptr;
+  if (widget->parentWidget() != parent) widget->setParent(parent);
+  widget->setObjectName(ToQString(spec.name));
+  if (!widget->property("kind").isValid()) widget->setProperty("kind", KindName(spec.kind));
+  if (spec.role) widget->setProperty("role", spec.role);
+  widget->setGeometry(spec.place);
+  widget->show();
+  return widget;
+}
+
+void BuildWindow(QWidget* window, std::string_view caption, QSize size,
+                 const std::vector<ControlSpec>& controls) {
+  window->setWindowTitle(ToQString(caption));
+  window->setFixedSize(size);
+  window->setAttribute(Qt::WA_StyledBackground);
+  window->setProperty("kind", "Window");
+  ApplySkin(window);
+  for (const ControlSpec& spec : controls) {
+    if (spec.kind == Kind::SkinFrame && window->isWindow())
+      window->setWindowFlags(window->windowFlags() | Qt::FramelessWindowHint);
+    AddControl(window, spec);
+  }
+}
+
+QObject* FindObject(const QObject* window, std::string_view name) {
+  if (!window) return nullptr;
+  return window->findChild<QObject*>(ToQString(name));
+}
+
+std::string ControlName(const QObject* control) {
+  return control ? FromQString(control->objectName()) : std::string();
+}
+
+void SetText(QWidget* control, std::string_view text) {
+  if (!control) return;
+  const QString value = ToQString(text);
+  if (auto* frame = qobject_cast<SkinFrame*>(control)) frame->SetTitle(text);
+  else if (auto* edit = qobject_cast<QLineEdit*>(control)) edit->setText(value);
+  else if (auto* lines = qobject_cast<QPlainTextEdit*>(control)) lines->setPlainText(value);
+  else if (auto* label = qobject_cast<QLabel*>(control)) label->setText(value);
+  else if (auto* button = qobject_cast<QAbstractButton*>(control)) button->setText(value);
+  else if (auto* box = qobject_cast<QComboBox*>(control)) {
+    if (box->isEditable()) box->setEditText(value);
+    else box->setCurrentText(value);
+  } else control->setWindowTitle(value);
+}
+
+std::string Text(const QWidget* control) {
+  if (!control) return {};
+  QString value;
+  if (auto* frame = qobject_cast<const SkinFrame*>(control)) return frame->Title();
+  if (auto* edit = qobject_cast<const QLineEdit*>(control)) value = edit->text();
+  else if (auto* lines = qobject_cast<const QPlainTextEdit*>(control)) value = lines->toPlainText();
+  else if (auto* label = qobject_cast<const QLabel*>(control)) value = label->text();
+  else if (auto* button = qobject_cast<const QAbstractButton*>(control)) value = button->text();
+  else if (auto* box = qobject_cast<const QComboBox*>(control)) value = box->currentText();
+  else if (auto* list = qobject_cast<const QListWidget*>(control)) {
+    if (list->currentItem()) value = list->currentItem()->text();
+  } else value = control->windowTitle();
+  return FromQString(value);
+}
+
+void SetPicture(QWidget* control, const QImage& picture) {
+  if (auto* button = qobject_cast<QAbstractButton*>(control)) {
+    button->setIcon(picture.isNull() ? QIcon() : QIcon(QPixmap::fromImage(picture)));
+  } else if (auto* label = qobject_cast<QLabel*>(control)) {
+    if (picture.isNull()) label->clear();
+    else label->setPixmap(QPixmap::fromImage(picture));
+  }
+}
+
+int AddItem(QListWidget* list, std::string_view text, const QImage& icon, std::int64_t value) {
+  auto* item = new QListWidgetItem(ToQString(text), list);
+  if (!icon.isNull()) item->setIcon(QIcon(QPixmap::fromImage(icon)));
+  item->setData(Qt::UserRole, QVariant::fromValue<qint64>(value));
+  if (list->property("checkList").toBool()) {
+    item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+    item->setCheckState(Qt::Unchecked);
+  }
+  return list->row(item);
+}
+
+std::string ItemText(const QListWidget* list, int row) {
+  const QListWidgetItem* item = list ? list->item(row) : nullptr;
+  return item ? FromQString(item->text()) : std::string();
+}
+
+std::int64_t ItemValue(const QListWidget* list, int row) {
+  const QListWidgetItem* item = list ? list->item(row) : nullptr;
+  return item ? item->data(Qt::UserRole).value<qint64>() : 0;
+}
+
+void SetItemChecked(QListWidget* list, int row, bool checked) {
+  if (QListWidgetItem* item = list ? list->item(row) : nullptr)
+    item->setCheckState(checked ? Qt::Checked : Qt::Unchecked);
+}
+
+bool IsItemChecked(const QListWidget* list, int row) {
+  const QListWidgetItem* item = list ? list->item(row) : nullptr;
+  return item && item->checkState() == Qt::Checked;
+}
+
+int AddItem(QComboBox* box, std::string_view text) {
+  box->addItem(ToQString(text));
+  return box->count() - 1;
+}
+
+}  // namespace platform::ui

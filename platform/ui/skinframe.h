@@ -1,0 +1,40 @@
+#pragma once
+// The skin window frame: the window's own title bar. Dragging it moves the window; its
+// minimise and close buttons report codes 1 and 2 through buttonClicked. It does not act on
+// the codes itself: the window's handler decides (MainWindow asks before it closes).
+#include <QWidget>
+
+#include <string>
+#include <string_view>
+
+class QLabel;
+class QToolButton;
+
+namespace platform::ui {
+
+class SkinFrame : public QWidget {
+  Q_OBJECT
+ public:
+  static constexpr int kMinimiseCode = 1;
+  static constexpr int kCloseCode = 2;
+
+  explicit SkinFrame(QWidget* parent = nullptr);
+  void SetTitle(std::string_view gbkTitle);
+  std::string Title() const;
+
+ signals:
+  void buttonClicked(int code);
+
+ protected:
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  QLabel* title_;
+  QToolButton* minimise_;
+  QToolButton* close_;
+  QPoint dragOffset_;
+};
+
+}  // namespace platform::ui

@@ -1,0 +1,193 @@
+#include "platform/gbk.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/skinframe.h"
+#include "platform/ui/timer.h"
+#include "platform/ui/windowthread.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QThread>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <memory>
+#include <thread>
+
+using platform::ui::Kind;
+
+namespace {
+
+// Runs the event loop until done() or a second has passed.
+template <class Done>
+bool WaitFor(Done done) {
+  QElapsedTimer clock;
+  clock.start();
+  while (!done() && clock.elapsed() < 1000) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  return done();
+}
+
+std::unique_ptr<QWidget> SampleWindow() {
+  auto window = std::make_unique<QWidget>();
+  platform::ui::BuildWindow(window.get(), "样例窗口", {400, 300}, {
+      {"窗口EX1", Kind::SkinFrame, {0, 0, 400, 30}, "样例标题"},
+      {"外形框_首页", Kind::Panel, {10, 40, 380, 250}},
+      {"编辑框_搜索", Kind::EditBox, {10, 10, 200, 24}, "初始", "外形框_首页"},
+      {"编辑框_网址", Kind::MultiLineEdit, {10, 40, 200, 60}, "", "外形框_首页"},
+      {"按钮2", Kind::Button, {220, 10, 80, 24}, "百度搜素", "外形框_首页"},
+      {"超级按钮_网址1", Kind::SuperButton, {220, 40, 120, 30}, "官方网站", "外形框_首页"},
+      {"标签EX1", Kind::Label, {10, 110, 100, 20}, "网址：", "外形框_首页"},
+      {"选择框EX1", Kind::CheckBox, {10, 140, 100, 20}, "自动", "外形框_首页"},
+      {"组合框1", Kind::ComboBox, {10, 170, 100, 24}, "", "外形框_首页"},
+      {"列表框EX2", Kind::ListBox, {220, 80, 150, 100}, "", "外形框_首页"},
+      {"画板1", Kind::Custom, {0, 0, 10, 10}, "", "", nullptr, 0,
+       [](QWidget* parent) { return new QLabel(parent); }},
+      {"时钟1", Kind::Timer, {}, "", "", nullptr, 8000},
+  });
+  return window;
+}
+
+}  // namespace
+
+TEST(ControlKit, BuildsEveryControlOfTheTableUnderItsName) {
+  auto window = SampleWindow();
+  EXPECT_EQ(platform::ui::Text(window.get()), "样例窗口");
+  EXPECT_EQ(window->size(), QSize(400, 300));
+  EXPECT_TRUE(window->windowFlags() & Qt::FramelessWindowHint);  // the skin frame is the title bar
+
+  auto* panel = platform::ui::Find(window.get(), "外形框_首页");
+  ASSERT_NE(panel, nullptr);
+  auto* edit = platform::ui::Find<QLineEdit>(window.get(), "编辑框_搜索");
+  ASSERT_NE(edit, nullptr);
+  EXPECT_EQ(edit->parentWidget(), panel);
+  EXPECT_EQ(edit->geometry(), QRect(10, 10, 200, 24));
+  EXPECT_EQ(edit->objectName(), QString::fromUtf8(u8"编辑框_搜索"));
+  EXPECT_EQ(platform::ui::ControlName(edit), "编辑框_搜索");
+  EXPECT_NE(platform::ui::Find<QPlainTextEdit>(window.get(), "编辑框_网址"), nullptr);
+  EXPECT_NE(platform::ui::Find<QToolButton>(window.get(), "超级按钮_网址1"), nullptr);
+  EXPECT_NE(platform::ui::Find<QLabel>(window.get(), "画板1"), nullptr);
+  EXPECT_EQ(platform::ui::Find<QPushButton>(window.get(), "编辑框_搜索"), nullptr);  // wrong type
+  EXPECT_EQ(platform::ui::Find(window.get(), "编辑框_无"), nullptr);
+
+  auto* timer = platform::ui::Find<platform::ui::Timer>(window.get(), "时钟1");
+  ASSERT_NE(timer, nullptr);
+  EXPECT_EQ(timer->Period(), 8000);
+}
+
+TEST(ControlKit, CaptionsAndValuesAreGbkTexts) {
+  auto window = SampleWindow();
+  const struct {
+    const char* name;
+    const char* initial;
+  } cases[] = {
+      {"窗口EX1", "样例标题"}, {"编辑框_搜索", "初始"}, {"编辑框_网址", ""},   {"按钮2", "百度搜素"},
+      {"超级按钮_网址1", "官方网站"}, {"标签EX1", "网址："}, {"选择框EX1", "自动"},
+  };
+  for (const auto& c : cases) {
+    QWidget* control = platform::ui::Find(window.get(), c.name);
+    ASSERT_NE(control, nullptr) << c.name;
+    EXPECT_EQ(platform::ui::Text(control), c.initial) << c.name;
+    platform::ui::SetText(control, "新文字 abc“|”");
+    EXPECT_EQ(platform::ui::Text(control), "新文字 abc“|”") << c.name;
+  }
+  auto* lines = platform::ui::Find<QPlainTextEdit>(window.get(), "编辑框_网址");
+  platform::ui::SetText(lines, "第一行\r\n第二行");
+  EXPECT_EQ(lines->blockCount(), 2);
+
+  auto* combo = platform::ui::Find<QComboBox>(window.get(), "组合框1");
+  platform::ui::AddItem(combo, "美元");
+  platform::ui::AddItem(combo, "人民币");
+  platform::ui::SetText(combo, "人民币");
+  EXPECT_EQ(combo->currentIndex(), 1);
+  EXPECT_EQ(platform::ui::Text(combo), "人民币");
+}
+
+TEST(ControlKit, ListEntriesKeepTextIconAndItemValue) {
+  auto window = SampleWindow();
+  auto* list = platform::ui::Find<QListWidget>(window.get(), "列表框EX2");
+  QImage icon(16, 16, QImage::Format_ARGB32);
+  icon.fill(Qt::red);
+  EXPECT_EQ(platform::ui::AddItem(list, "    首   页", icon), 0);
+  EXPECT_EQ(platform::ui::AddItem(list, "    汇率换算", {}, 7), 1);
+  EXPECT_EQ(platform::ui::ItemText(list, 0), "    首   页");
+  EXPECT_FALSE(list->item(0)->icon().isNull());
+  EXPECT_EQ(platform::ui::ItemValue(list, 0), 0);
+  EXPECT_EQ(platform::ui::ItemValue(list, 1), 7);
+  EXPECT_EQ(platform::ui::ItemValue(list, 5), 0);  // no such row
+  EXPECT_EQ(platform::ui::ItemText(list, 5), "");
+  list->setCurrentRow(1);
+  EXPECT_EQ(platform::ui::Text(list), "    汇率换算");
+
+  QListWidget checks;
+  checks.setProperty("checkList", true);
+  platform::ui::AddItem(&checks, "谷歌");
+  EXPECT_FALSE(platform::ui::IsItemChecked(&checks, 0));
+  platform::ui::SetItemChecked(&checks, 0, true);
+  EXPECT_TRUE(platform::ui::IsItemChecked(&checks, 0));
+}
+
+TEST(ControlKit, SkinFrameReportsMinimiseAndCloseCodes) {
+  platform::ui::SkinFrame frame;
+  frame.resize(300, 30);
+  std::vector<int> codes;
+  QObject::connect(&frame, &platform::ui::SkinFrame::buttonClicked, [&](int code) { codes.push_back(code); });
+  auto buttons = frame.findChildren<QToolButton*>();
+  ASSERT_EQ(buttons.size(), 2);
+  for (QToolButton* button : buttons) {
+    if (button->property("role") == "skinMinimise") button->click();
+  }
+  for (QToolButton* button : buttons) {
+    if (button->property("role") == "skinClose") button->click();
+  }
+  EXPECT_EQ(codes, (std::vector<int>{1, 2}));
+}
+
+TEST(ControlKit, TimerPeriodZeroStops) {
+  platform::ui::Timer timer;
+  int ticks = 0;
+  QObject::connect(&timer, &QTimer::timeout, [&] { ++ticks; });
+  timer.SetPeriod(5);
+  EXPECT_TRUE(timer.isActive());
+  EXPECT_TRUE(WaitFor([&] { return ticks >= 2; }));
+  timer.SetPeriod(0);
+  EXPECT_FALSE(timer.isActive());
+  EXPECT_EQ(timer.Period(), 0);
+  const int stoppedAt = ticks;
+  WaitFor([] { return false; });
+  EXPECT_EQ(ticks, stoppedAt);
+}
+
+TEST(ControlKit, WorkersPostChangesToTheWindowThread) {
+  auto window = SampleWindow();
+  auto* edit = platform::ui::Find<QLineEdit>(window.get(), "编辑框_搜索");
+  std::atomic<bool> ranOnWindowThread{false};
+  std::atomic<bool> posted{false};
+  std::thread worker([&] {
+    platform::ui::PostText(edit, "来自工作线程");
+    platform::ui::OnWindowThread([&] { ranOnWindowThread = platform::ui::IsWindowThread(); });
+    posted = true;  // the worker did not wait for the window thread
+  });
+  worker.join();
+  EXPECT_TRUE(posted);
+  EXPECT_EQ(platform::ui::Text(edit), "初始");  // nothing ran before the loop
+  EXPECT_TRUE(WaitFor([&] { return ranOnWindowThread.load(); }));
+  EXPECT_EQ(platform::ui::Text(edit), "来自工作线程");
+}
+
+TEST(ControlKit, PostedChangeIsDroppedWhenTheControlIsGone) {
+  auto window = SampleWindow();
+  QWidget* edit = platform::ui::Find(window.get(), "编辑框_搜索");
+  std::atomic<bool> ran{false};
+  std::thread worker([&] { platform::ui::OnWindowThread(edit, [&] { ran = true; }); });
+  worker.join();
+  window.reset();
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(ran);
+}
