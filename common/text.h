@@ -4,9 +4,12 @@
 // on the second byte of one; the ignore-case flag folds ASCII letters only.
 #include <string>
 #include <string_view>
+#include <vector>
 
 // A counted block of bytes (file contents, HTTP bodies, pictures).
 using ByteSet = std::string;
+// The platform's growable array of texts.
+using TextArray = std::vector<std::string>;
 
 // The first position at or after `start` (below 1 counts as 1) where `what` occurs; -1 when
 // none. An empty `what` is found at 1 whenever `start` lies inside the text.

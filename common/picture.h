@@ -1,0 +1,16 @@
+#pragma once
+// Pictures for the control kit's picture groups.
+#include "common/text.h"
+#include "platform/ui/picturegroup.h"
+
+#include <QIcon>
+#include <QImage>
+
+#include <string_view>
+
+// PNG through libpng, JPEG through libjpeg, other formats through Qt; a null image when the
+// bytes hold no picture.
+QImage DecodePicture(const ByteSet& bytes);
+// Adds the picture of the file, or of the bytes when no path is given, to the group and returns
+// its icon; a missing file adds an empty picture and shows nothing.
+QIcon LoadUiImage(platform::PictureGroup& group, std::string_view path = {}, const ByteSet& bytes = {});
