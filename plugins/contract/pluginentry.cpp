@@ -1,0 +1,40 @@
+#include "common/text.h"
+#include "plugins/contract/plugin.h"
+
+std::string HostFolder;
+std::string HostTitle;
+std::string HostVersion;
+std::intptr_t HostBlockAddress = 0;
+std::intptr_t HostBlockLength = 0;
+QPointer<QWidget> PluginWindow;
+
+std::intptr_t PluginEntry(const std::string& title, const std::string& version,
+                          const std::string& folder, std::intptr_t /*hostWindow*/,
+                          std::intptr_t hostBlockAddress, std::intptr_t* descriptorOut,
+                          const std::string& token, const std::string& /*reserved*/,
+                          std::intptr_t hostBlockLength) {
+  if (token != kPluginHandshakeToken) return 0;
+  if (descriptorOut) *descriptorOut = reinterpret_cast<std::intptr_t>(ThisPlugin.descriptor);
+  HostBlockAddress = hostBlockAddress;
+  HostFolder = folder;
+  if (ThisPlugin.keepsHostTexts) {
+    HostTitle = title;
+    HostVersion = version;
+    HostBlockLength = hostBlockLength;
+  }
+  // A later call (hosts load stand-alone plug-ins at every pick) reuses the window.
+  if (!PluginWindow) PluginWindow = CreatePluginWindow();
+  return reinterpret_cast<std::intptr_t>(PluginWindow.data());
+}
+
+std::string PluginName() { return TextBetween(ThisPlugin.descriptor, kTagName, kTagNameEnd); }
+
+std::string PluginDescription() {
+  return TextBetween(ThisPlugin.descriptor, kTagDescription, kTagDescriptionEnd);
+}
+
+QWidget* NewPluginWindow(const std::vector<platform::ui::ControlSpec>& controls) {
+  auto* window = new QWidget;
+  platform::ui::BuildWindow(window, PluginName(), {kPluginWindowWidth, kPluginWindowHeight}, controls);
+  return window;
+}
