@@ -10,6 +10,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <mutex>
 
@@ -73,6 +74,14 @@ bool EndProcess(int processId) {
   bool result = false;
   if (Hooked(call, result)) return result;
   return processId > 0 && ::kill(processId, SIGTERM) == 0;
+}
+
+void ExitProcess(int exitCode) {
+  const ShellCall call{"exit", std::to_string(exitCode), {}};
+  bool result = false;
+  if (Hooked(call, result)) return;
+  std::fflush(nullptr);
+  ::_exit(exitCode);
 }
 
 bool OpenWithShell(std::string_view target, std::string_view verb) {

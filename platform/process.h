@@ -17,12 +17,15 @@ std::vector<int> RunningProcessIds();
 bool StartProgram(std::string_view program, const std::vector<std::string>& arguments = {});
 // Ends a process; true when it was told to end.
 bool EndProcess(int processId);
+// Ends the own process at once with the exit code (no clean-up runs, as TerminateProcess).
+// Under a test hook the call is recorded as kind "exit" and returns; callers then return too.
+void ExitProcess(int exitCode);
 // Opens a page, file or folder with the desktop's handler ("open", "edit", "explore").
 bool OpenWithShell(std::string_view target, std::string_view verb = "open");
 
 struct ShellCall {
-  std::string kind;     // "start", "end" or the shell verb
-  std::string target;   // GBK program, page or file; the process id for "end"
+  std::string kind;     // "start", "end", "exit" or the shell verb
+  std::string target;   // GBK program, page or file; the process id for "end"; the code for "exit"
   std::vector<std::string> arguments;
 };
 // Tests: record (and answer) effects instead of carrying them out.

@@ -1,0 +1,25 @@
+#pragma once
+// Settings of the main program: keys of its section of setup.ini, with the built-in defaults.
+#include "platform/ini.h"
+
+#include <string>
+#include <string_view>
+
+inline constexpr std::string_view kMainSettingsSection = "TradelarkMain";
+
+// The key of the configuration text as the server serves it.
+inline std::string ConfigKeySetting() {
+  return platform::ReadSetting(kMainSettingsSection, "ConfigKey", "<-KipaLod4.2/q/q->");
+}
+// Scheme and host of the product's web server (primary and fallback configuration).
+inline std::string ProductServerAddress() {
+  return platform::ReadSetting(kMainSettingsSection, "ProductServerAddress", "https://www.velmora.cn");
+}
+// Scheme and host of the product's second web server.
+inline std::string SecondServerAddress() {
+  return platform::ReadSetting(kMainSettingsSection, "SecondServerAddress", "https://soft.velmora.cn");
+}
+// The product's web site.
+inline std::string ProductSiteAddress() {
+  return platform::ReadSetting(kMainSettingsSection, "ProductSiteAddress", "https://www.velmora.cn");
+}
