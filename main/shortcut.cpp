@@ -1,5 +1,6 @@
 #include "main/shortcut.h"
 
+#include "common/codepage.h"
 #include "common/text.h"
 #include "platform/desktop.h"
 #include "platform/files.h"
@@ -28,11 +29,8 @@ std::string SpecialFolderPath(int kind) {
 bool CreateDesktopShortcut(std::string_view name, std::string_view target,
                            const std::vector<std::string>& arguments, std::string_view icon, int /*windowStyle*/,
                            std::string_view description, std::string_view /*hotkey*/) {
-  std::string fileName(name);
-  if (FindText(fileName, "\\") > 0 || FindText(fileName, "/") > 0) {
-    fileName = TextAfter(fileName, FindText(fileName, "/") > 0 ? "/" : "\\");
-    if (const int dot = FindLastText(fileName, "."); dot > 0) fileName.resize(dot - 1);
-  }
+  const bool hasFolder = FindText(name, "\\") > 0 || FindText(name, "/") > 0;
+  const std::string fileName = hasFolder ? FileNameOfPath(name) : std::string(name);
   const std::string desktop = SpecialFolderPath(0);
   if (desktop.empty()) return false;
   std::string path = desktop + fileName;
