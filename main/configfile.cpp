@@ -34,7 +34,7 @@ std::string ToUnixSeconds(bool milliseconds) {
   const auto now = std::chrono::system_clock::now();
   const platform::DateTime moment = platform::Now();
   const auto millis = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
-  char digits[4];
+  char digits[8];
   std::snprintf(digits, sizeof digits, "%03d", static_cast<int>(millis));
   const std::string text = std::to_string(LocalSeconds(moment)) + digits;
   return milliseconds ? text : text.substr(0, 10);

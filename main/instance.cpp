@@ -19,8 +19,8 @@ QWidget* FindProcessWindow(int processId, std::string_view title, std::string_vi
   if (processId != platform::CurrentProcessId() || !qApp) return nullptr;
   for (QWidget* window : QApplication::topLevelWidgets()) {
     if (!window->isVisible()) continue;
-    if (!title.empty() && !platform::FromQString(window->windowTitle()).contains(title)) continue;
-    if (!className.empty() && !std::string_view(window->metaObject()->className()).contains(className)) continue;
+    if (!title.empty() && platform::FromQString(window->windowTitle()).find(title) == std::string::npos) continue;
+    if (!className.empty() && std::string_view(window->metaObject()->className()).find(className) == std::string_view::npos) continue;
     return window;
   }
   return nullptr;
