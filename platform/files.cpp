@@ -76,8 +76,15 @@ size_t CharLength(std::string_view text, size_t at) {
   return (IsGbkLeadByte(static_cast<unsigned char>(text[at])) && at + 1 < text.size()) ? 2 : 1;
 }
 
+// As on Windows, a closing ".*" also matches at the end of a name: "*.*" lists every file.
+bool MatchesNameEnd(std::string_view pattern, size_t p) {
+  if (p + 1 >= pattern.size() || pattern[p] != '.') return false;
+  return pattern.find_first_not_of('*', p + 1) == std::string_view::npos;
+}
+
 bool MatchFrom(std::string_view name, size_t n, std::string_view pattern, size_t p) {
   while (p < pattern.size()) {
+    if (n == name.size() && MatchesNameEnd(pattern, p)) return true;
     if (pattern[p] == '*') {
       while (p < pattern.size() && pattern[p] == '*') ++p;
       if (p == pattern.size()) return true;

@@ -1,6 +1,7 @@
 #include "platform/ini.h"
 
 #include "platform/files.h"
+#include "platform/gbk.h"
 #include "platform/programfolder.h"
 
 #include <mutex>
@@ -27,26 +28,38 @@ bool SameName(std::string_view a, std::string_view b) {
   return true;
 }
 
-std::vector<std::string_view> Lines(std::string_view text) {
-  std::vector<std::string_view> lines;
+// One line of the file: its content and its line end ("\r\n", "\n" or none at the end).
+struct Line {
+  std::string_view content;
+  std::string_view end;
+};
+
+std::vector<Line> Lines(std::string_view text) {
+  std::vector<Line> lines;
   size_t start = 0;
   while (start < text.size()) {
     size_t end = text.find('\n', start);
+    const size_t next = end == std::string_view::npos ? text.size() : end + 1;
     if (end == std::string_view::npos) end = text.size();
-    lines.push_back(text.substr(start, end - start));
-    start = end + 1;
+    const size_t contentEnd = end > start && text[end - 1] == '\r' ? end - 1 : end;
+    lines.push_back({text.substr(start, contentEnd - start), text.substr(contentEnd, next - contentEnd)});
+    start = next;
   }
   return lines;
 }
 
-// "[name]" gives name; anything else gives nullopt-like empty with false.
+// "[name]" gives true and the name; a GBK trail byte may be "]" and closes nothing.
 bool SectionName(std::string_view line, std::string_view& name) {
   line = Trim(line);
   if (line.size() < 2 || line.front() != '[') return false;
-  const size_t close = line.find(']');
-  if (close == std::string_view::npos) return false;
-  name = Trim(line.substr(1, close - 1));
-  return true;
+  for (size_t at = 1; at < line.size(); ++at) {
+    if (line[at] == ']') {
+      name = Trim(line.substr(1, at - 1));
+      return true;
+    }
+    if (IsGbkLeadByte(static_cast<unsigned char>(line[at]))) ++at;
+  }
+  return false;
 }
 
 bool KeyOf(std::string_view line, std::string_view& key, std::string_view& value) {
@@ -64,7 +77,8 @@ std::string ReadIni(std::string_view file, std::string_view section, std::string
   std::lock_guard lock(iniMutex);
   const std::string text = ReadWholeFile(file);
   bool inSection = false;
-  for (std::string_view line : Lines(text)) {
+  for (const Line& entry : Lines(text)) {
+    const std::string_view line = entry.content;
     std::string_view name, lineKey, value;
     if (SectionName(line, name)) {
       inSection = SameName(name, section);
@@ -81,38 +95,44 @@ bool WriteIni(std::string_view file, std::string_view section, std::string_view 
               std::string_view value) {
   std::lock_guard lock(iniMutex);
   const std::string text = ReadWholeFile(file);
-  const std::string eol = text.find("\r\n") != std::string::npos || text.empty() ? "\r\n" : "\n";
+  std::vector<Line> lines = Lines(text);
+  std::string_view eol = "\r\n";  // the file's own line end where it has one
+  for (const Line& line : lines) {
+    if (!line.end.empty()) {
+      eol = line.end;
+      break;
+    }
+  }
   const std::string entry = std::string(key) + "=" + std::string(value);
-  std::vector<std::string_view> lines = Lines(text);
-  std::string out;
-  bool inSection = false, sectionSeen = false, written = false;
-  size_t lastLineOfSection = std::string::npos;
-  std::vector<std::string> outLines;
-  for (std::string_view raw : lines) {
-    std::string_view line = raw;
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+
+  // Only the key's own line changes, or one line is added: every other byte stays.
+  bool inSection = false;
+  size_t insertAfter = std::string::npos;  // last non-blank line of the section
+  for (size_t i = 0; i < lines.size(); ++i) {
     std::string_view name, lineKey, lineValue;
-    if (SectionName(line, name)) {
+    if (SectionName(lines[i].content, name)) {
       inSection = SameName(name, section);
-      if (inSection) sectionSeen = true;
-    } else if (inSection && !written && KeyOf(line, lineKey, lineValue) && SameName(lineKey, key)) {
-      outLines.push_back(entry);
-      written = true;
-      lastLineOfSection = outLines.size() - 1;
-      continue;
+    } else if (inSection && KeyOf(lines[i].content, lineKey, lineValue) && SameName(lineKey, key)) {
+      lines[i].content = entry;
+      std::string out;
+      for (const Line& line : lines) out.append(line.content).append(line.end);
+      return WriteWholeFile(file, out);
     }
-    outLines.emplace_back(line);
-    if (inSection && !Trim(line).empty()) lastLineOfSection = outLines.size() - 1;
+    if (inSection && !Trim(lines[i].content).empty()) insertAfter = i;
   }
-  if (!written) {
-    if (sectionSeen) {
-      outLines.insert(outLines.begin() + static_cast<long>(lastLineOfSection) + 1, entry);
-    } else {
-      outLines.push_back("[" + std::string(section) + "]");
-      outLines.push_back(entry);
+
+  std::string out;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    out.append(lines[i].content).append(lines[i].end);
+    if (i == insertAfter) {
+      if (lines[i].end.empty()) out.append(eol);
+      out.append(entry).append(eol);
     }
   }
-  for (const std::string& line : outLines) out += line + eol;
+  if (insertAfter == std::string::npos) {
+    if (!lines.empty() && lines.back().end.empty()) out.append(eol);
+    out.append("[").append(section).append("]").append(eol).append(entry).append(eol);
+  }
   return WriteWholeFile(file, out);
 }
 

@@ -1,0 +1,72 @@
+#include "platform/files.h"
+
+#include "tests/support/program_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+
+namespace {
+
+TEST(Wildcard, WindowsMeaning) {
+  const struct {
+    const char* name;
+    const char* pattern;
+    bool matches;
+  } cases[] = {
+      {"a.txt", "*.txt", true},     {"b.TXT", "*.txt", true},   {"a.txt", "*.TxT", true},
+      {"a.txt.bak", "*.txt", false}, {"a.txt", "?.txt", true},  {"ab.txt", "?.txt", false},
+      {"a.txt", "*", true},         {".hidden", "*", true},     {"README", "*.*", true},
+      {"a.txt", "*.*", true},       {"a.txt", "*.", false},
+      {"a", "a.*", true},           {"Tool.so", "*.so", true},  {"x", "", false},
+      {"", "*", true},              {"中文.txt", "??.txt", true},  // one "?" per GBK character
+      {"中文.txt", "中*", true},     {"中文.txt", "文*", false},  {"abc", "a*c", true},
+      {"abc", "a*b", false},        {"a**c", "a*c", true},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(platform::WildcardMatch(c.name, c.pattern), c.matches) << c.name << " " << c.pattern;
+}
+
+class FilesTest : public testsupport::ProgramFolderTest {};
+
+TEST_F(FilesTest, ReadWriteDeleteWithGbkNames) {
+  const std::string path = folder.file("中文\\记事.txt");
+  EXPECT_FALSE(platform::WriteWholeFile(path, "x"));  // the folder is missing
+  ASSERT_TRUE(platform::CreateFolder(folder.file("中文")));
+  EXPECT_FALSE(platform::CreateFolder(folder.file("中文")));
+  EXPECT_FALSE(platform::CreateFolder(folder.file("a\\b")));  // one level only
+  EXPECT_TRUE(platform::FolderExists(folder.file("中文")));
+
+  ASSERT_TRUE(platform::WriteWholeFile(path, std::string("a\0b", 3)));
+  EXPECT_EQ(platform::ReadWholeFile(path), std::string("a\0b", 3));
+  EXPECT_TRUE(platform::PathExists(folder.file("中文/记事.txt")));
+  EXPECT_FALSE(platform::FolderExists(path));
+  // On disk the name is UTF-8.
+  EXPECT_TRUE(std::filesystem::exists(platform::NativePath(folder.path()) + u8"/中文/记事.txt"));
+
+  EXPECT_TRUE(platform::DeleteFile(path));
+  EXPECT_FALSE(platform::DeleteFile(path));
+  EXPECT_FALSE(platform::PathExists(path));
+  EXPECT_EQ(platform::ReadWholeFile(path), "");
+}
+
+TEST_F(FilesTest, TrailBytesAreNoSeparators) {
+  // "\x81\x5C" is one GBK character whose second byte is "\".
+  const std::string path = folder.file("\x81\x5C.txt");
+  ASSERT_TRUE(platform::WriteWholeFile(path, "x"));
+  EXPECT_EQ(platform::ListFolder(folder.path(), "*.txt"), std::vector<std::string>{"\x81\x5C.txt"});
+}
+
+TEST_F(FilesTest, ListFolderListsFilesOnly) {
+  for (const char* name : {"a.txt", "B.TXT", ".hidden.txt", "c.ini"})
+    ASSERT_TRUE(platform::WriteWholeFile(folder.file(name), ""));
+  ASSERT_TRUE(platform::CreateFolder(folder.file("sub.txt")));
+  std::vector<std::string> names = platform::ListFolder(folder.path(), "*.txt");
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{".hidden.txt", "B.TXT", "a.txt"}));
+  EXPECT_EQ(platform::ListFolder(folder.path() + "\\", "*.INI"), std::vector<std::string>{"c.ini"});
+  EXPECT_TRUE(platform::ListFolder(folder.file("missing"), "*").empty());
+}
+
+}  // namespace
