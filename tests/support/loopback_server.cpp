@@ -43,6 +43,37 @@ std::string RawRequest::header(const std::string& name) const {
   return {};
 }
 
+bool AnswerStream::send(const std::string& bytes) {
+  size_t sent = 0;
+  while (sent < bytes.size()) {
+    const ssize_t n = ::send(client_, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
+    if (n <= 0) return false;
+    sent += static_cast<size_t>(n);
+  }
+  return true;
+}
+
+bool AnswerStream::clientGone() const {
+  pollfd waiting{client_, POLLIN | POLLRDHUP, 0};
+  if (::poll(&waiting, 1, 0) <= 0) return false;
+  if (waiting.revents & (POLLRDHUP | POLLHUP | POLLERR)) return true;
+  char byte;
+  return ::recv(client_, &byte, 1, MSG_PEEK | MSG_DONTWAIT) == 0;
+}
+
+bool AnswerStream::sleep(std::chrono::milliseconds duration) {
+  const auto deadline = std::chrono::steady_clock::now() + duration;
+  while (std::chrono::steady_clock::now() < deadline) {
+    if (stopping_ || clientGone()) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return !stopping_ && !clientGone();
+}
+
+LoopbackServer::LoopbackServer(StreamResponder responder) : LoopbackServer(Responder{}) {
+  setStreamResponder(std::move(responder));
+}
+
 LoopbackServer::LoopbackServer(Responder responder) : responder_(std::move(responder)) {
   listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   int on = 1;
@@ -75,6 +106,12 @@ std::vector<RawRequest> LoopbackServer::requests() const {
 void LoopbackServer::setResponder(Responder responder) {
   std::lock_guard lock(mutex_);
   responder_ = std::move(responder);
+  streamResponder_ = nullptr;
+}
+
+void LoopbackServer::setStreamResponder(StreamResponder responder) {
+  std::lock_guard lock(mutex_);
+  streamResponder_ = std::move(responder);
 }
 
 std::string LoopbackServer::Answer(const std::string& body, const std::string& contentType,
@@ -125,18 +162,18 @@ void LoopbackServer::handle(int client) {
   request.headers = lineEnd + 2 <= headerEnd ? data.substr(lineEnd + 2, headerEnd - lineEnd - 2) : "";
   request.body = data.substr(headerEnd + 4);
   Responder responder;
+  StreamResponder streamResponder;
   {
     std::lock_guard lock(mutex_);
     requests_.push_back(request);
     responder = responder_;
+    streamResponder = streamResponder_;
   }
-  const std::string answer = responder ? responder(request) : Answer("");
-  size_t sent = 0;
-  while (sent < answer.size()) {
-    const ssize_t n = ::send(client, answer.data() + sent, answer.size() - sent, MSG_NOSIGNAL);
-    if (n <= 0) break;
-    sent += static_cast<size_t>(n);
-  }
+  AnswerStream stream(client, stopping_);
+  if (streamResponder)
+    streamResponder(request, stream);
+  else
+    stream.send(responder ? responder(request) : Answer(""));
   ::shutdown(client, SHUT_WR);
   ::close(client);
 }

@@ -1,0 +1,46 @@
+#pragma once
+// One HTTP exchange over libcurl, the core under HttpRequest and HttpReadFile: one easy handle,
+// redirects followed as the original request stack did, the calling worker's stop and pause
+// honoured inside the transfer, connect and idle timeouts from the settings.
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct HttpExchange {
+  // The request.
+  std::string url;                       // absolute "http://" or "https://" address
+  bool post = false;
+  std::string body;                      // POST body
+  std::vector<std::string> headerLines;  // sent in this order, after Host and User-Agent
+  std::string agent;
+  std::string proxy;                     // "host:port" of an HTTP proxy; empty: direct
+  bool followRedirects = true;
+  bool processCookies = false;           // use the process's cookie store
+  bool http10 = false;
+
+  // The answer; the headers and status are those of the final answer only.
+  bool completed = false;  // the whole answer was read
+  int status = 0;          // 0 when no answer came
+  std::string answerHeaders;
+  std::string answerBody;
+};
+
+// Carries out the exchange; false when no whole answer was read (unreachable host, certificate
+// problem, timeout, or the calling worker told to stop).
+bool RunHttpExchange(HttpExchange& exchange);
+
+// The path and query of an address with the bytes libcurl refuses (blanks, controls, non-ASCII
+// GBK bytes) percent-encoded.
+std::string WirePath(std::string_view path);
+// True for a host name libcurl may connect to: letters, digits, ".", "-" and "_".
+bool IsPlainHostName(std::string_view host);
+
+// Connect and idle timeouts in seconds.
+struct HttpSettings {
+  int connectTimeoutSeconds = 30;
+  int idleTimeoutSeconds = 60;
+};
+// Each program reads them once at start from its section of setup.ini ("HttpConnectTimeout",
+// "HttpIdleTimeout"); until then the defaults hold.
+void LoadHttpSettings(std::string_view section);
+HttpSettings CurrentHttpSettings();

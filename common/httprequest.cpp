@@ -1,0 +1,181 @@
+#include "common/httprequest.h"
+
+#include "platform/worker.h"
+
+#include <curl/curl.h>
+
+#include <vector>
+
+namespace {
+
+// Re-requests of a "301 Moved" answer in a row.
+constexpr int kMaxMovedRequests = 5;
+
+bool IsSecure(std::string_view address) {
+  std::string scheme(address.substr(0, 5));
+  for (char& c : scheme) c = (c >= 'A' && c <= 'Z') ? char(c + 32) : c;
+  return scheme == "https";
+}
+
+// The absolute address libcurl is given: host, port and path as the address splits them.
+// False for an address no connection can be opened to.
+bool WireAddress(std::string_view address, std::string& url) {
+  const std::string host = SplitUrl(address);
+  int port = UrlPort(address);
+  if (!IsPlainHostName(host) || port > 65535) return false;
+  const bool secure = IsSecure(address);
+  const int defaultPort = secure ? 443 : 80;
+  url = (secure ? "https://" : "http://") + host;
+  if (port != 0 && port != defaultPort) url += ":" + std::to_string(port);
+  url += WirePath(UrlPath(address));
+  return true;
+}
+
+std::vector<std::string> Lines(std::string_view text) {
+  std::vector<std::string> lines;
+  size_t at = 0;
+  while (at <= text.size()) {
+    size_t end = text.find("\r\n", at);
+    if (end == std::string_view::npos) end = text.size();
+    lines.emplace_back(text.substr(at, end - at));
+    at = end + 2;
+  }
+  return lines;
+}
+
+std::string AgentOf(const std::string& headerText) {
+  const int line = FindText(headerText, "User-Agent:", 1, true);
+  if (line < 0) return std::string(kDefaultAgent);
+  std::string agent = TrimBlanks(TextBetween(headerText, "User-Agent:", "\r\n"));
+  // Otherwise the value of the User-Agent line, whatever its letter case and wherever it stands.
+  if (agent.empty()) agent = AfterColon(std::string_view(headerText).substr(line - 1));
+  // A line break in the agent would end the header line early and start one of its own.
+  agent = TrimBlanks(agent.substr(0, agent.find_first_of("\r\n")));
+  return agent.empty() ? std::string(kDefaultAgent) : agent;
+}
+
+void AddDefaultLine(std::string& headerText, std::string_view name, std::string_view line) {
+  if (FindText(headerText, name) > 0) return;
+  if (!headerText.empty()) headerText += "\r\n";
+  headerText += line;
+}
+
+// The cookie a Set-Cookie line sets: its value up to the first ";" (all of it without one).
+std::string CookieOfLine(std::string_view line) {
+  constexpr std::string_view kMarker = "Set-Cookie:";
+  const int at = FindText(line, kMarker);
+  if (at < 0) return {};
+  const std::string_view rest = line.substr(static_cast<size_t>(at) - 1 + kMarker.size());
+  return TrimBlanks(rest.substr(0, rest.find(';')));
+}
+
+// Where a "301 Moved" answer sends the request: a Location that names only a site keeps the
+// page asked for; one with a path of its own is taken as it is; a relative one is resolved.
+std::string MovedAddress(const std::string& location, std::string_view address) {
+  const size_t scheme = location.find("://");
+  if (scheme != std::string::npos) {
+    const size_t slash = location.find('/', scheme + 3);
+    if (slash == std::string::npos || slash + 1 == location.size())
+      return location.substr(0, slash) + UrlPath(address);
+    return location;
+  }
+  std::string base;
+  if (!WireAddress(address, base)) return {};
+  std::string moved;
+  CURLU* url = curl_url();
+  char* resolved = nullptr;
+  if (curl_url_set(url, CURLUPART_URL, base.c_str(), 0) == CURLUE_OK &&
+      curl_url_set(url, CURLUPART_URL, location.c_str(), 0) == CURLUE_OK &&
+      curl_url_get(url, CURLUPART_URL, &resolved, 0) == CURLUE_OK)
+    moved = resolved;
+  curl_free(resolved);
+  curl_url_cleanup(url);
+  return moved;
+}
+
+ByteSet Request(std::string_view address, int method, std::string_view bodyText, std::string* cookieText,
+                std::string* answerCookies, std::string* headerText, std::string* location,
+                bool noAutoRedirect, ByteSet* bodyBytes, std::optional<std::string_view> proxy,
+                std::string* answerHeaders, int movedRequestsLeft) {
+  std::string headers = headerText ? *headerText : std::string();
+  HttpExchange exchange;
+  exchange.agent = AgentOf(headers);
+  if (!WireAddress(address, exchange.url)) return {};
+
+  AddDefaultLine(headers, "Referer:", "Referer: " + std::string(address));
+  AddDefaultLine(headers, "Accept:", "Accept: */*");
+  AddDefaultLine(headers, "Accept-Language:", "Accept-Language: zh-cn");
+  AddDefaultLine(headers, "Content-Type:", "Content-Type: application/x-www-form-urlencoded");
+  const std::string headersWithoutCookie = headers;
+  std::string cookies = cookieText ? *cookieText : std::string();
+  if (!cookies.empty()) headers += "\r\nCookie: " + cookies;
+  if (headerText) *headerText = headers;
+
+  exchange.post = method == kHttpPost;
+  if (exchange.post) {
+    if (bodyBytes && bodyBytes->empty()) *bodyBytes = ByteSet(bodyText);
+    exchange.body = bodyBytes ? *bodyBytes : ByteSet(bodyText);
+  }
+  for (std::string& line : Lines(headers))
+    if (!line.empty()) exchange.headerLines.push_back(std::move(line));
+  if (proxy && !IsSecure(address)) exchange.proxy = std::string(*proxy);
+  exchange.followRedirects = !noAutoRedirect;
+  exchange.processCookies = cookieText == nullptr;
+  RunHttpExchange(exchange);
+  if (platform::StopRequested()) return {};
+
+  const std::string& rawHeaders = exchange.answerHeaders;
+  if (answerHeaders) *answerHeaders = rawHeaders;
+  std::string newCookies, movedTo;
+  bool hasLocation = false;
+  for (const std::string& line : Lines(rawHeaders)) {
+    if (FindText(line, "Location:") > 0) {
+      movedTo = AfterColon(line);
+      hasLocation = true;
+    }
+    if (FindText(line, "Set-Cookie") > 0) newCookies += CookieOfLine(line) + "; ";
+  }
+  if (cookieText) {
+    MergeCookies(*cookieText, newCookies);
+    cookies = *cookieText;
+  }
+  if (answerCookies) *answerCookies = newCookies;
+  if (location) *location = movedTo.empty() ? rawHeaders : movedTo;
+
+  if (TextBetween(rawHeaders, "HTTP/1.1 ", " Moved") == "301" && hasLocation && movedRequestsLeft > 0) {
+    const std::string moved = MovedAddress(movedTo, address);
+    if (!moved.empty()) {
+      if (location) location->clear();
+      // The re-request adds the merged cookie text as its own single Cookie line.
+      if (headerText) *headerText = headersWithoutCookie;
+      return Request(moved, method, bodyText, cookieText, answerCookies, headerText, location,
+                     noAutoRedirect, bodyBytes, proxy, answerHeaders, movedRequestsLeft - 1);
+    }
+  }
+
+  const size_t declared = exchange.answerBody.find("charset=utf-8");
+  if ((declared != std::string::npos && declared + 1 < 500) || FindText(rawHeaders, "charset=utf-8") > 0)
+    return Utf8ToLocal(exchange.answerBody);
+  return exchange.answerBody;
+}
+
+}  // namespace
+
+ByteSet HttpRequest(std::string_view address, int method, std::string_view bodyText, std::string* cookieText,
+                    std::string* answerCookies, std::string* headerText, std::string* location,
+                    bool noAutoRedirect, ByteSet* bodyBytes, std::optional<std::string_view> proxy,
+                    std::string* answerHeaders) {
+  return Request(address, method, bodyText, cookieText, answerCookies, headerText, location,
+                 noAutoRedirect, bodyBytes, proxy, answerHeaders, kMaxMovedRequests);
+}
+
+ByteSet HttpReadFile(std::string_view address, int* statusCode, bool useHttp10) {
+  if (statusCode) *statusCode = 0;
+  HttpExchange exchange;
+  if (!WireAddress(address, exchange.url)) return {};
+  exchange.agent = std::string(kDefaultAgent);
+  exchange.http10 = useHttp10;
+  const bool completed = RunHttpExchange(exchange);
+  if (statusCode) *statusCode = exchange.status;
+  return completed && exchange.status / 100 == 2 ? exchange.answerBody : ByteSet();
+}
