@@ -83,7 +83,7 @@ QImage DecodePicture(const ByteSet& bytes) {
   return QImage::fromData(reinterpret_cast<const uchar*>(bytes.data()), static_cast<int>(bytes.size()));
 }
 
-QIcon LoadUiImage(platform::PictureGroup& group, std::string_view path, const ByteSet& bytes) {
+QImage LoadUiImage(platform::PictureGroup& group, std::string_view path, const ByteSet& bytes) {
   const ByteSet picture = path.empty() ? bytes : platform::ReadWholeFile(path);
-  return group.Icon(group.Add(DecodePicture(picture)));
+  return group.Image(group.Add(DecodePicture(picture)));
 }

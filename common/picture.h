@@ -3,7 +3,6 @@
 #include "common/text.h"
 #include "platform/ui/picturegroup.h"
 
-#include <QIcon>
 #include <QImage>
 
 #include <string_view>
@@ -12,5 +11,5 @@
 // bytes hold no picture.
 QImage DecodePicture(const ByteSet& bytes);
 // Adds the picture of the file, or of the bytes when no path is given, to the group and returns
-// its icon; a missing file adds an empty picture and shows nothing.
-QIcon LoadUiImage(platform::PictureGroup& group, std::string_view path = {}, const ByteSet& bytes = {});
+// its image; a missing file adds an empty picture and shows nothing.
+QImage LoadUiImage(platform::PictureGroup& group, std::string_view path = {}, const ByteSet& bytes = {});

@@ -1,19 +1,21 @@
 #include "platform/ui/picturegroup.h"
 
+#include <QPixmap>
+
 namespace platform {
 
 int PictureGroup::Add(const QImage& picture) {
-  pictures_.append(picture.isNull() ? QPixmap() : QPixmap::fromImage(picture));
+  pictures_.append(picture);
   return Count() - 1;
 }
 
-QPixmap PictureGroup::Pixmap(int index) const {
-  return index >= 0 && index < Count() ? pictures_[index] : QPixmap();
+QImage PictureGroup::Image(int index) const {
+  return index >= 0 && index < Count() ? pictures_[index] : QImage();
 }
 
 QIcon PictureGroup::Icon(int index) const {
-  const QPixmap pixmap = Pixmap(index);
-  return pixmap.isNull() ? QIcon() : QIcon(pixmap);
+  const QImage image = Image(index);
+  return image.isNull() ? QIcon() : QIcon(QPixmap::fromImage(image));
 }
 
 }  // namespace platform

@@ -1,10 +1,9 @@
 #pragma once
 // A picture group of the control kit: pictures added one by one, each handed out by index as
-// the icon that list entries take.
+// the image that list entries take (AddItem) or as an icon.
 #include <QIcon>
 #include <QImage>
 #include <QList>
-#include <QPixmap>
 
 namespace platform {
 
@@ -14,12 +13,12 @@ class PictureGroup {
   int Add(const QImage& picture);
   int Count() const { return static_cast<int>(pictures_.size()); }
   // Null for an empty picture or an index out of range.
-  QPixmap Pixmap(int index) const;
+  QImage Image(int index) const;
   QIcon Icon(int index) const;
   void Clear() { pictures_.clear(); }
 
  private:
-  QList<QPixmap> pictures_;
+  QList<QImage> pictures_;
 };
 
 }  // namespace platform
