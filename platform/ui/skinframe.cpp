@@ -26,6 +26,11 @@ SkinFrame::SkinFrame(QWidget* parent)
   connect(close_, &QToolButton::clicked, this, [this] { emit buttonClicked(kCloseCode); });
 }
 
+void SkinFrame::SetTitleIndent(int pixels) {
+  titleIndent_ = pixels;
+  resizeEvent(nullptr);
+}
+
 void SkinFrame::SetTitle(std::string_view gbkTitle) { title_->setText(ToQString(gbkTitle)); }
 
 std::string SkinFrame::Title() const { return FromQString(title_->text()); }
@@ -45,7 +50,7 @@ void SkinFrame::resizeEvent(QResizeEvent*) {
   const int buttonWidth = 40;
   close_->setGeometry(width() - buttonWidth, 0, buttonWidth, buttonHeight);
   minimise_->setGeometry(width() - 2 * buttonWidth, 0, buttonWidth, buttonHeight);
-  title_->setGeometry(14, 0, width() - 2 * buttonWidth - 20, buttonHeight);
+  title_->setGeometry(titleIndent_, 0, width() - 2 * buttonWidth - titleIndent_, height());
 }
 
 }  // namespace platform::ui

@@ -21,6 +21,8 @@ class SkinFrame : public QWidget {
   explicit SkinFrame(QWidget* parent = nullptr);
   void SetTitle(std::string_view gbkTitle);
   std::string Title() const;
+  // Room left of the title (for a logo placed over the frame).
+  void SetTitleIndent(int pixels);
 
  signals:
   void buttonClicked(int code);
@@ -35,6 +37,7 @@ class SkinFrame : public QWidget {
   QToolButton* minimise_;
   QToolButton* close_;
   QPoint dragOffset_;
+  int titleIndent_ = 14;
 };
 
 }  // namespace platform::ui

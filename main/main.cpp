@@ -1,0 +1,12 @@
+#include "main/mainwindow.h"
+#include "platform/ui/browserbox.h"
+
+#include <QApplication>
+
+int main(int argc, char** argv) {
+  platform::ui::PrepareWebEngine();
+  QApplication app(argc, argv);
+  MainWindow window;
+  window.show();
+  return app.exec();
+}

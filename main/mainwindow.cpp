@@ -1,0 +1,190 @@
+#include "main/mainwindow.h"
+
+#include "common/messages.h"
+#include "main/pluginhost.h"
+#include "platform/ini.h"
+#include "platform/process.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/skinframe.h"
+
+#include <QCloseEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPainter>
+#include <QPainterPath>
+#include <QToolButton>
+
+using platform::ui::Kind;
+
+namespace {
+
+MainWindow* instance = nullptr;
+
+constexpr int kHeaderHeight = 60;
+const QRect kToolListPlace(0, kHeaderHeight, 196, kMainWindowHeight - kHeaderHeight);
+const QRect kHomePagePlace(200, 64, 866, 589);
+
+std::vector<platform::ui::ControlSpec> MainWindowControls() {
+  const std::string home = "外形框_首页";
+  const std::string sites = "外形框EX_自定义网址";
+  std::vector<platform::ui::ControlSpec> controls = {
+      {"窗口EX1", Kind::SkinFrame, {0, 0, kMainWindowWidth, kHeaderHeight}, "VelmoraTradelark2016"},
+      {"图片框EX6", Kind::PictureBox, {14, 12, 36, 36}, "", "", "logo"},
+      {"编辑框EX_搜索", Kind::EditBox, {330, 14, 400, 32}, "", "", "search"},
+      {"超级按钮EX1", Kind::SuperButton, {734, 14, 56, 32}, "", "", "searchButton"},
+      {"列表框EX_菜单", Kind::ListBox, kToolListPlace, "", "", "sidebar"},
+      {home, Kind::Panel, kHomePagePlace, "", "", "page"},
+      {"标签EX累计生成1", Kind::Label, {16, 10, 200, 26}, "常用导航", home, "heading"},
+      {"按钮3", Kind::Button, {770, 8, 80, 30}, "自定义", home},
+  };
+  for (int slot = 0; slot < 8; ++slot) {
+    static const char* const captions[] = {"官方网站",   "美国亚马逊",   "英国亚马逊", "日本亚马逊",
+                                           "中国亚马逊", "美国卖家后台", "自定义网站", "自定义网站"};
+    controls.push_back({"超级按钮_网址" + std::to_string(slot + 1), Kind::SuperButton,
+                        {16 + (slot % 4) * 210, 46 + (slot / 4) * 54, 202, 46}, captions[slot], home,
+                        "favorite"});
+  }
+  const std::vector<platform::ui::ControlSpec> rest = {
+      {"编辑框_搜索", Kind::EditBox, {16, 162, 722, 36}, "", home, "search"},
+      {"按钮2", Kind::Button, {746, 162, 104, 36}, "百度搜素", home, "primary"},
+      {"图片框_浏览框", Kind::PictureBox, {16, 214, 560, 359}, "", home, "card"},
+      {"超文本浏览框1", Kind::BrowserBox, {-2, -2, 610, 409}, "", "图片框_浏览框"},
+      {"标签EX累计生成3", Kind::Label, {592, 214, 200, 26}, "记事本", home, "heading"},
+      {"编辑框_新建", Kind::EditBox, {592, 248, 258, 30}, "", home},
+      {"按钮5", Kind::Button, {592, 286, 84, 30}, "新建记事", home, "primary"},
+      {"按钮4", Kind::Button, {679, 286, 84, 30}, "定位", home},
+      {"按钮6", Kind::Button, {766, 286, 84, 30}, "删除", home},
+      {"列表框EX2", Kind::ListBox, {592, 324, 258, 249}, "", home},
+      {sites, Kind::Panel, {16, 46, 834, 264}, "", home, "card"},
+      {"标签EX1", Kind::Label, {16, 12, 200, 24}, "网址：", sites},
+      {"编辑框_网址", Kind::MultiLineEdit, {16, 40, 802, 168}, "", sites},
+      {"标签EX3", Kind::Label, {16, 220, 640, 30},
+       "最多8行 每行格式为： 网站名称|网站网址 中间用“|”分隔", sites, "hint"},
+      {"按钮1", Kind::Button, {718, 218, 100, 32}, "确定", sites, "primary"},
+      {"外形框EX1", Kind::Panel, {0, 0, 834, 264}, "", sites, "overlay"},
+      {"标签EX网址_状态", Kind::Label, {0, 110, 834, 40}, "请稍候，正在载入网站相关信息...", "外形框EX1",
+       "status"},
+      {"标签EX版本信息", Kind::Label, {206, 656, 400, 22}, "Ver:", "", "footer"},
+      {"时钟1", Kind::Timer, {}, "", "", nullptr, 8000},
+  };
+  controls.insert(controls.end(), rest.begin(), rest.end());
+  return controls;
+}
+
+QImage LogoPicture() {
+  QImage image(72, 72, QImage::Format_ARGB32);
+  image.fill(Qt::transparent);
+  QPainter p(&image);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setPen(Qt::NoPen);
+  p.setBrush(QColor("#ff9900"));
+  p.drawRoundedRect(QRectF(0, 0, 72, 72), 16, 16);
+  QPainterPath lark;  // a wing over a trade arrow
+  lark.moveTo(14, 44);
+  lark.cubicTo(26, 22, 44, 18, 60, 20);
+  lark.cubicTo(48, 28, 40, 38, 36, 52);
+  lark.cubicTo(30, 44, 22, 42, 14, 44);
+  p.setBrush(Qt::white);
+  p.drawPath(lark);
+  p.end();
+  return image.scaled(36, 36, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+}
+
+QImage MagnifierPicture() {
+  QImage image(40, 40, QImage::Format_ARGB32);
+  image.fill(Qt::transparent);
+  QPainter p(&image);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setPen(QPen(Qt::white, 4, Qt::SolidLine, Qt::RoundCap));
+  p.drawEllipse(QPointF(17, 17), 10, 10);
+  p.drawLine(QPointF(25, 25), QPointF(34, 34));
+  p.end();
+  return image.scaled(20, 20, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+}
+
+std::string BoxText(const char* name) {
+  return platform::ui::Text(platform::ui::Find(MainWindow::Instance(), name));
+}
+
+}  // namespace
+
+MainWindow::MainWindow() {
+  instance = this;
+  platform::ui::BuildWindow(this, "VelmoraTradelark2016", {kMainWindowWidth, kMainWindowHeight},
+                            MainWindowControls());
+  SetDefaultMessageOwner(this);
+
+  platform::ui::SetPicture(platform::ui::Find(this, "图片框EX6"), LogoPicture());
+  auto* search = platform::ui::Find<QToolButton>(this, "超级按钮EX1");
+  platform::ui::SetPicture(search, MagnifierPicture());
+  search->setToolButtonStyle(Qt::ToolButtonIconOnly);
+  platform::ui::Find<platform::ui::SkinFrame>(this, "窗口EX1")->SetTitleIndent(60);
+  platform::ui::Find(this, "外形框EX_自定义网址")->hide();
+  platform::ui::Find(this, "外形框EX1")->hide();
+  auto* toolList = platform::ui::Find<QListWidget>(this, "列表框EX_菜单");
+  toolList->setIconSize(QSize(28, 28));
+  toolList->setFocusPolicy(Qt::NoFocus);
+
+  connect(platform::ui::Find<platform::ui::SkinFrame>(this, "窗口EX1"),
+          &platform::ui::SkinFrame::buttonClicked, this, &OnSkinWindowEvent);
+  connect(search, &QToolButton::clicked, this, &SearchMarketplace);
+  connect(platform::ui::Find<QLineEdit>(this, "编辑框EX_搜索"), &QLineEdit::returnPressed, this,
+          &SearchMarketplace);
+  connect(platform::ui::Find<QAbstractButton>(this, "按钮2"), &QAbstractButton::clicked, this, &WebSearch);
+  connect(platform::ui::Find<QLineEdit>(this, "编辑框_搜索"), &QLineEdit::returnPressed, this, &WebSearch);
+
+  // A pick is a change of the current entry, or a click on the entry that is current already.
+  connect(toolList, &QListWidget::currentRowChanged, this, [this](int row) {
+    if (row < 0) return;
+    selectionHandled_ = true;
+    OnToolListSelect(row + 1);
+  });
+  connect(toolList, &QListWidget::itemClicked, this, [this, toolList](QListWidgetItem* item) {
+    if (std::exchange(selectionHandled_, false)) return;
+    OnToolListSelect(toolList->row(item) + 1);
+  });
+}
+
+MainWindow::~MainWindow() {
+  if (instance == this) instance = nullptr;
+  if (DefaultMessageOwner() == this) SetDefaultMessageOwner(nullptr);
+}
+
+MainWindow* MainWindow::Instance() { return instance; }
+
+// The window never closes by itself: the program ends only through the Yes answer.
+void MainWindow::closeEvent(QCloseEvent* event) {
+  event->ignore();
+  ConfirmExit();
+}
+
+void ConfirmExit() {
+  if (ShowMessage("您真的要退出 Tradelark 吗？", platform::kMbYesNo, MainWindow::Instance()) ==
+      platform::kAnswerYes)
+    platform::ExitProcess(0);
+}
+
+void OnSkinWindowEvent(int buttonCode) {
+  if (buttonCode == platform::ui::SkinFrame::kCloseCode) ConfirmExit();
+  else if (buttonCode == platform::ui::SkinFrame::kMinimiseCode && MainWindow::Instance())
+    MainWindow::Instance()->setWindowState(MainWindow::Instance()->windowState() | Qt::WindowMinimized);
+}
+
+std::string MarketplaceUsAddress() {
+  return platform::ReadSetting("TradelarkMain", "MarketplaceUsAddress", "https://www.amazon.com");
+}
+
+std::string WebSearchAddress() {
+  return platform::ReadSetting("TradelarkMain", "WebSearchAddress", "https://www.baidu.com");
+}
+
+void SearchMarketplace() {
+  platform::OpenWithShell(MarketplaceUsAddress() +
+                              "/s/ref=nb_sb_noss_2?url=search-alias%3Daps&field-keywords=" +
+                              BoxText("编辑框EX_搜索"),
+                          "open");
+}
+
+void WebSearch() {
+  platform::OpenWithShell(WebSearchAddress() + "/s?wd=" + BoxText("编辑框_搜索"), "open");
+}

@@ -1,0 +1,44 @@
+#pragma once
+// MainWindow (1070 x 680): skin frame and marketplace search across the top, the tool list
+// down the left, the home page panel "外形框_首页" on the right (plug-in windows are laid over
+// it) and the version line below. Controls are found by their system names.
+#include "platform/ui/picturegroup.h"
+
+#include <QWidget>
+
+#include <string>
+
+class MainWindow : public QWidget {
+  Q_OBJECT
+ public:
+  MainWindow();
+  ~MainWindow() override;
+  // The one MainWindow of the program; null before it exists.
+  static MainWindow* Instance();
+
+  // The tool list's picture group (its entries' icons).
+  platform::PictureGroup& ToolIcons() { return toolIcons_; }
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  platform::PictureGroup toolIcons_;
+  bool selectionHandled_ = false;
+};
+
+constexpr int kMainWindowWidth = 1070;
+constexpr int kMainWindowHeight = 680;
+
+// The close question; Yes ends the program with exit code 0, No leaves everything as it was.
+void ConfirmExit();
+// The skin frame's event: 2 is the close button, 1 the minimise button.
+void OnSkinWindowEvent(int buttonCode);
+// Opens the marketplace search (US site) for the words of "编辑框EX_搜索", as typed.
+void SearchMarketplace();
+// Opens the web search for the words of "编辑框_搜索", as typed.
+void WebSearch();
+
+// Settings of [TradelarkMain] (scheme and host).
+std::string MarketplaceUsAddress();
+std::string WebSearchAddress();
