@@ -1,4 +1,5 @@
 #include "main/mainwindow.h"
+#include "main/pluginhost.h"
 #include "platform/ui/browserbox.h"
 
 #include <QApplication>
@@ -8,5 +9,6 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   MainWindow window;
   window.show();
+  LoadPlugins();
   return app.exec();
 }

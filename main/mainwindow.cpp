@@ -2,7 +2,8 @@
 
 #include "common/messages.h"
 #include "main/pluginhost.h"
-#include "platform/ini.h"
+#include "main/settings.h"
+#include "platform/messagebox.h"
 #include "platform/process.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/skinframe.h"
@@ -168,14 +169,6 @@ void OnSkinWindowEvent(int buttonCode) {
   if (buttonCode == platform::ui::SkinFrame::kCloseCode) ConfirmExit();
   else if (buttonCode == platform::ui::SkinFrame::kMinimiseCode && MainWindow::Instance())
     MainWindow::Instance()->setWindowState(MainWindow::Instance()->windowState() | Qt::WindowMinimized);
-}
-
-std::string MarketplaceUsAddress() {
-  return platform::ReadSetting("TradelarkMain", "MarketplaceUsAddress", "https://www.amazon.com");
-}
-
-std::string WebSearchAddress() {
-  return platform::ReadSetting("TradelarkMain", "WebSearchAddress", "https://www.baidu.com");
 }
 
 void SearchMarketplace() {

@@ -38,7 +38,3 @@ void OnSkinWindowEvent(int buttonCode);
 void SearchMarketplace();
 // Opens the web search for the words of "编辑框_搜索", as typed.
 void WebSearch();
-
-// Settings of [TradelarkMain] (scheme and host).
-std::string MarketplaceUsAddress();
-std::string WebSearchAddress();

@@ -1,5 +1,6 @@
 #include "main/pluginhost.h"
 
+#include "common/codepage.h"
 #include "common/filelist.h"
 #include "common/messages.h"
 #include "common/picture.h"
@@ -17,6 +18,8 @@
 #include <QPointer>
 
 #include <dlfcn.h>
+
+#include <algorithm>
 
 #include <cstring>
 
@@ -56,6 +59,11 @@ void LoadPlugins() {
   const std::string plugFolder = platform::ProgramFolder() + "\\plug";
   TextArray files;
   ListFiles(plugFolder, "*" + std::string(platform::kPluginSuffix), files);
+  // The system's file listing came sorted by name, letter case aside; a Linux folder lists in
+  // no particular order, and the registry's numeric prefixes are meant to order the tool list.
+  std::stable_sort(files.begin(), files.end(), [](const std::string& a, const std::string& b) {
+    return QByteArray::fromStdString(a).toUpper() < QByteArray::fromStdString(b).toUpper();
+  });
   const std::string registry = ReadTextFile(plugFolder + "\\setup.ini");
 
   PluginTable.clear();

@@ -23,3 +23,11 @@ inline std::string SecondServerAddress() {
 inline std::string ProductSiteAddress() {
   return platform::ReadSetting(kMainSettingsSection, "ProductSiteAddress", "https://www.velmora.cn");
 }
+// Scheme and host of the US marketplace (the marketplace search).
+inline std::string MarketplaceUsAddress() {
+  return platform::ReadSetting(kMainSettingsSection, "MarketplaceUsAddress", "https://www.amazon.com");
+}
+// Scheme and host of the web search.
+inline std::string WebSearchAddress() {
+  return platform::ReadSetting(kMainSettingsSection, "WebSearchAddress", "https://www.baidu.com");
+}
