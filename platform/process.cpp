@@ -62,6 +62,16 @@ std::vector<int> RunningProcessIds() {
   return ids;
 }
 
+bool ProcessRunning(int processId) {
+  if (processId <= 0) return false;
+  // The state letter follows the ")" that closes the command name.
+  const std::string stat = ReadWholeFile("/proc/" + std::to_string(processId) + "/stat");
+  const size_t close = stat.rfind(')');
+  if (close == std::string::npos || close + 2 >= stat.size()) return false;
+  const char state = stat[close + 2];
+  return state != 'Z' && state != 'X';
+}
+
 bool StartProgram(std::string_view program, const std::vector<std::string>& arguments) {
   const ShellCall call{"start", std::string(program), arguments};
   bool result = false;

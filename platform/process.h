@@ -12,6 +12,8 @@ int CurrentProcessId();
 // The program file of a running process (GBK, from /proc/PID/exe); empty when unreadable.
 std::string ProcessProgramFile(int processId);
 std::vector<int> RunningProcessIds();
+// True while the process exists and has not exited (a zombie counts as exited).
+bool ProcessRunning(int processId);
 
 // Starts a program without a shell and without waiting for it.
 bool StartProgram(std::string_view program, const std::vector<std::string>& arguments = {});

@@ -1,0 +1,177 @@
+#include "updater/downloader.h"
+
+#include "platform/programfolder.h"
+#include "platform/ui/windowthread.h"
+
+#include <curl/curl.h>
+#include <fcntl.h>
+#include <openssl/evp.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+
+namespace {
+
+struct Transfer {
+  int fd = -1;
+  EVP_MD_CTX* digest = nullptr;
+  bool writeFailed = false;
+  std::atomic<std::int64_t>* received = nullptr;
+  std::atomic<std::int64_t>* rate = nullptr;
+  std::function<void(CURL*)> onFirstData;
+  std::function<void()> onData;
+  CURL* curl = nullptr;
+  bool started = false;
+};
+
+size_t WriteBlock(char* data, size_t size, size_t count, void* user) {
+  auto* transfer = static_cast<Transfer*>(user);
+  const size_t bytes = size * count;
+  if (!transfer->started) {
+    transfer->started = true;
+    transfer->onFirstData(transfer->curl);
+  }
+  for (size_t done = 0; done < bytes;) {
+    const ssize_t n = ::write(transfer->fd, data + done, bytes - done);
+    if (n <= 0) {
+      transfer->writeFailed = true;
+      return 0;
+    }
+    done += static_cast<size_t>(n);
+  }
+  EVP_DigestUpdate(transfer->digest, data, bytes);
+  *transfer->received += static_cast<std::int64_t>(bytes);
+  transfer->onData();
+  return bytes;
+}
+
+int Progress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+  auto* transfer = static_cast<Transfer*>(user);
+  curl_off_t speed = 0;
+  if (curl_easy_getinfo(transfer->curl, CURLINFO_SPEED_DOWNLOAD_T, &speed) == CURLE_OK) *transfer->rate = speed;
+  return platform::StopRequested() ? 1 : 0;
+}
+
+std::int64_t ContentLength(CURL* curl) {
+  curl_off_t length = -1;
+  curl_easy_getinfo(curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
+  return length > 0 ? length : 0;
+}
+
+std::string HexDigest(EVP_MD_CTX* digest) {
+  unsigned char value[EVP_MAX_MD_SIZE];
+  unsigned int length = 0;
+  EVP_DigestFinal_ex(digest, value, &length);
+  static const char* digits = "0123456789abcdef";
+  std::string hex;
+  for (unsigned int i = 0; i < length; ++i) {
+    hex += digits[value[i] >> 4];
+    hex += digits[value[i] & 15];
+  }
+  return hex;
+}
+
+std::string Lower(std::string text) {
+  for (char& c : text) c = (c >= 'A' && c <= 'Z') ? char(c + 32) : c;
+  return text;
+}
+
+}  // namespace
+
+Downloader::Downloader(QObject* context, EventHandler onEvent) : context_(context), onEvent_(std::move(onEvent)) {
+  curl_global_init(CURL_GLOBAL_DEFAULT);
+}
+
+Downloader::~Downloader() { Stop(); }
+
+void Downloader::Start(DownloadTask task) {
+  Stop();
+  const int generation = generation_;
+  received_ = 0;
+  rate_ = 0;
+  dataPending_ = false;
+  worker_.Start([this, task = std::move(task), generation] { Run(task, generation); });
+}
+
+void Downloader::Stop() {
+  ++generation_;
+  worker_.Stop();
+  worker_.Join();
+}
+
+void Downloader::Post(int generation, int event, std::int64_t size, std::string text) {
+  if (platform::StopRequested() || generation != generation_) return;
+  platform::ui::OnWindowThread(context_, [this, generation, event, size, text = std::move(text)] {
+    if (event == kData) dataPending_ = false;
+    if (generation == generation_) onEvent_(event, size, text);
+  });
+}
+
+void Downloader::Run(const DownloadTask& task, int generation) {
+  namespace fs = std::filesystem;
+  const fs::path target(task.targetFile);
+  std::string temp = (target.parent_path() / ("." + target.filename().string() + ".XXXXXX")).string();
+  const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+  if (fd < 0) {
+    Post(generation, kFailed, 0, "无法写入文件");
+    return;
+  }
+  std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> digest(EVP_MD_CTX_new(), EVP_MD_CTX_free);
+  EVP_DigestInit_ex(digest.get(), EVP_sha256(), nullptr);
+
+  Transfer transfer;
+  transfer.fd = fd;
+  transfer.digest = digest.get();
+  transfer.received = &received_;
+  transfer.rate = &rate_;
+  transfer.onFirstData = [&](CURL* curl) { Post(generation, kStarted, ContentLength(curl), {}); };
+  transfer.onData = [&] {
+    if (!dataPending_.exchange(true)) Post(generation, kData, 0, {});
+  };
+
+  CURL* curl = curl_easy_init();
+  transfer.curl = curl;
+  char error[CURL_ERROR_SIZE] = {};
+  curl_easy_setopt(curl, CURLOPT_URL, task.url.c_str());
+  curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https,ftp");
+  curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https,ftp");
+  curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+  curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 10L);
+  curl_easy_setopt(curl, CURLOPT_FAILONERROR, 1L);
+  curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, 30L);
+  // A transfer that stalls for a minute has failed.
+  curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
+  curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, 60L);
+  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, WriteBlock);
+  curl_easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);
+  curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+  curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, Progress);
+  curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &transfer);
+  curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, error);
+  const CURLcode code = curl_easy_perform(curl);
+  const std::int64_t length = ContentLength(curl);
+  curl_easy_cleanup(curl);
+
+  const bool written = !transfer.writeFailed && ::fsync(fd) == 0;
+  const bool closed = ::close(fd) == 0;
+  const auto fail = [&](std::string text) {
+    ::unlink(temp.c_str());
+    Post(generation, kFailed, 0, std::move(text));
+  };
+  if (platform::StopRequested()) {
+    ::unlink(temp.c_str());
+    return;
+  }
+  if (code != CURLE_OK && !transfer.writeFailed) return fail(std::string("下载出错：") + (*error ? error : curl_easy_strerror(code)));
+  if (!written || !closed) return fail("无法写入文件");
+  if (!transfer.started) Post(generation, kStarted, length, {});  // an empty file
+  if (!task.sha256.empty() && Lower(task.sha256) != HexDigest(digest.get())) return fail("文件校验失败");
+  const bool program = platform::IsProgramFileName(target.filename().string());
+  if (::chmod(temp.c_str(), program ? 0755 : 0644) != 0 || ::rename(temp.c_str(), target.c_str()) != 0)
+    return fail("无法替换文件");
+  Post(generation, kFinished, received_, "下载完成");
+}

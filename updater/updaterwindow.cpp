@@ -1,0 +1,272 @@
+#include "updater/updaterwindow.h"
+
+#include "common/codepage.h"
+#include "common/text.h"
+#include "platform/files.h"
+#include "platform/gbk.h"
+#include "platform/ini.h"
+#include "platform/messagebox.h"
+#include "platform/process.h"
+#include "platform/programfolder.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/timer.h"
+#include "updater/processes.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QHeaderView>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStyle>
+#include <QTreeWidget>
+
+#include <cstdlib>
+
+using platform::ui::Find;
+using platform::ui::Kind;
+using platform::ui::Timer;
+
+namespace {
+
+constexpr int kColumnName = 0, kColumnSpeed = 1, kColumnSize = 2, kColumnReceived = 3, kColumnState = 4,
+              kColumnText = 5;
+constexpr std::string_view kDefaultProductSite = "https://www.velmoratradelark.com";
+
+std::string Kilobytes(std::int64_t bytes) { return std::to_string(bytes / 1024); }
+
+QTreeWidget* MakeDownloadList(QWidget* parent) {
+  auto* list = new QTreeWidget(parent);
+  list->setRootIsDecorated(false);
+  list->setColumnCount(6);
+  QStringList headers;
+  for (const char* header : {"文件名", "速度", "大小", "已下载", "进度", "说明"}) headers << platform::ToQString(header);
+  list->setHeaderLabels(headers);
+  list->header()->resizeSection(kColumnName, 140);
+  for (int column = kColumnSpeed; column <= kColumnState; ++column) list->header()->resizeSection(column, 70);
+  return list;
+}
+
+QIcon RowIcon(const QWidget* window, int icon) {
+  static const QStyle::StandardPixmap pixmaps[] = {QStyle::SP_ArrowDown, QStyle::SP_DialogApplyButton,
+                                                   QStyle::SP_BrowserReload, QStyle::SP_MessageBoxCritical};
+  return window->style()->standardIcon(pixmaps[icon]);
+}
+
+}  // namespace
+
+UpdaterWindow::UpdaterWindow(std::vector<std::string> arguments, EndFunction end)
+    : arguments_(std::move(arguments)),
+      end_(end ? std::move(end) : EndFunction([](int code) { QCoreApplication::exit(code); })),
+      folder_(platform::ProgramFolder()),
+      downloader_(this, [this](int event, std::int64_t size, const std::string& text) {
+        OnDownloadEvent(event, size, text);
+      }) {
+  platform::ui::BuildWindow(this, "VelmoraTradelark 下载更新工具", {560, 360}, {
+      {"超级列表框1", Kind::Custom, {10, 10, 540, 180}, "", "", nullptr, 0, MakeDownloadList},
+      {"标签当前进度", Kind::Label, {10, 200, 70, 20}, "当前进度："},
+      {"进度条1", Kind::ProgressBar, {80, 201, 470, 18}},
+      {"标签总进度", Kind::Label, {10, 226, 70, 20}, "总 进 度："},
+      {"进度条2", Kind::ProgressBar, {80, 227, 470, 18}},
+      {"标签下载说明", Kind::Label, {10, 254, 540, 20}, "下载状态："},
+      {"标签下载说明1", Kind::Custom, {10, 318, 80, 24}, "", "", nullptr, 0,
+       [](QWidget* parent) {
+         auto* link = new QPushButton(platform::ToQString("访问官网"), parent);
+         link->setFlat(true);
+         link->setCursor(Qt::PointingHandCursor);
+         return link;
+       }},
+      {"按钮1", Kind::Button, {460, 316, 90, 28}, "取消更新", "", "primary"},
+      {"图片框2", Kind::PictureBox, {0, 196, 560, 164}, "", "", "card"},
+      {"标签更新完成", Kind::Label, {200, 20, 200, 30}, "更新完成！", "图片框2", "heading"},
+      {"选择框1", Kind::CheckBox, {200, 60, 240, 24}, "打开VelmoraTradelark助手", "图片框2"},
+      {"按钮2", Kind::Button, {230, 100, 90, 30}, "确定", "图片框2", "primary"},
+      {"时钟1", Kind::Timer},
+      {"时钟2", Kind::Timer},
+  });
+  Find(this, "图片框2")->hide();
+  Find<QCheckBox>(this, "选择框1")->setChecked(true);
+  connect(Find<Timer>(this, "时钟1"), &QTimer::timeout, this, &UpdaterWindow::StartNextDownload);
+  connect(Find<Timer>(this, "时钟2"), &QTimer::timeout, this, &UpdaterWindow::UpdateDownloadProgress);
+  connect(Find<QPushButton>(this, "按钮1"), &QPushButton::clicked, this, &UpdaterWindow::CancelUpdate);
+  connect(Find<QPushButton>(this, "按钮2"), &QPushButton::clicked, this, &UpdaterWindow::FinishUpdate);
+  connect(Find<QPushButton>(this, "标签下载说明1"), &QPushButton::clicked, this, &UpdaterWindow::OpenProductSite);
+}
+
+UpdaterWindow::~UpdaterWindow() { downloader_.Stop(); }
+
+void UpdaterWindow::ReadUpdateList() {
+  const auto noUpdate = [this] {
+    platform::MessageBox("暂时没有更新！", platform::kDefaultMessageTitle, platform::kMbIconInformation, this);
+    EndUpdater(0);
+  };
+  // Only the main program that handed over is ended by its id, not whatever the id names.
+  if (!arguments_.empty()) {
+    const int processId = std::atoi(arguments_.front().c_str());
+    if (processId > 0 && ProcessRunsFile(processId, folder_ + "\\" + kMainProgramFile))
+      EndProcessById(processId, true);
+  }
+  const std::string text = ReadTextFile(folder_ + "\\" + std::string(kUpdateListFile));
+  if (text.empty()) return noUpdate();
+  SetStatus("下载状态：正在读取下载文件...");
+  UpdateList list = ParseUpdateList(text, folder_);
+  openUrl_ = std::move(list.openUrl);
+  records_ = std::move(list.records);
+  FillDownloadList();
+  SetStatus("下载状态：开始启动下载...");
+  if (records_.empty()) return noUpdate();
+  currentRow_ = 1;
+  StartDownload();
+}
+
+void UpdaterWindow::FillDownloadList() {
+  auto* list = Find<QTreeWidget>(this, "超级列表框1");
+  for (size_t i = 0; i < records_.size(); ++i) {
+    const std::string segment = LastPathSegment(records_[i].localPath);
+    auto* item = new QTreeWidgetItem(list);
+    item->setText(kColumnName, platform::ToQString(segment));
+    SetRowIcon(static_cast<int>(i), kIconWaiting);
+    // Only programs of the updater's own folder are ended, and each has exited before any
+    // file is replaced.
+    if (ContainsTextNoCase(records_[i].localPath, kMainProgramFile))
+      EndProcessById(FindProcessByName(kMainProgramFile, false, folder_), true);
+    if (platform::IsProgramFileName(segment)) EndProcessById(FindProcessByName(segment, false, folder_), true);
+  }
+}
+
+void UpdaterWindow::StartDownload() {
+  const DownloadRecord& record = records_[currentRow_ - 1];
+  const std::string target = ConfinedTarget(record.localPath, folder_);
+  if (target.empty()) return OnDownloadEvent(Downloader::kFailed, 0, "路径不在程序目录内");
+  const std::string folder = FolderOfPath(platform::SystemPath(target));
+  if (!FolderExists(folder)) platform::CreateFolder(folder);
+  downloader_.Start({record.url, target, record.sha256});
+}
+
+void UpdaterWindow::OnDownloadEvent(int event, std::int64_t size, const std::string& text) {
+  const int row = currentRow_ - 1;
+  auto* currentBar = Find<QProgressBar>(this, "进度条1");
+  auto* progressTimer = Find<Timer>(this, "时钟2");
+  switch (event) {
+    case Downloader::kStarted:
+      progressTimer->SetPeriod(500);
+      SetCell(row, kColumnSize, Kilobytes(size) + "KB");
+      SetRowIcon(row, kIconDownloading);
+      fileSize_ = size;
+      currentBar->setMaximum(static_cast<int>(size / 1024));
+      break;
+    case Downloader::kFinished: {
+      progressTimer->SetPeriod(0);
+      SetRowIcon(row, kIconDone);
+      SetCell(row, kColumnSpeed, "");
+      auto* totalBar = Find<QProgressBar>(this, "进度条2");
+      totalBar->setMaximum(static_cast<int>(records_.size()));
+      totalBar->setValue(totalBar->value() + 1);
+      SetCell(row, kColumnState, "完成");
+      // An answer without a size: the file's size is what arrived.
+      if (fileSize_ <= 0) {
+        fileSize_ = size;
+        SetCell(row, kColumnSize, Kilobytes(fileSize_) + "KB");
+      }
+      SetCell(row, kColumnReceived, Kilobytes(fileSize_) + "KB");
+      if (currentRow_ < static_cast<int>(records_.size())) {
+        SetCell(row, kColumnText, text);
+        ++currentRow_;
+        auto* list = Find<QTreeWidget>(this, "超级列表框1");
+        list->setCurrentItem(list->topLevelItem(currentRow_ - 1));
+        Find<Timer>(this, "时钟1")->SetPeriod(1);
+      } else {
+        currentBar->setValue(0);
+        ShowFinishPanel();
+      }
+      break;
+    }
+    case Downloader::kData:
+      ++dataEvents_;
+      break;
+    case Downloader::kFailed:
+      SetCell(row, kColumnState, "下载失败");
+      SetCell(row, kColumnText, text);
+      SetRowIcon(row, kIconFailed);
+      progressTimer->SetPeriod(0);
+      break;
+  }
+}
+
+void UpdaterWindow::UpdateDownloadProgress() {
+  const int row = currentRow_ - 1;
+  const std::int64_t received = downloader_.ReceivedBytes();
+  Find<QProgressBar>(this, "进度条1")->setValue(static_cast<int>(received / 1024));
+  SetCell(row, kColumnReceived, Kilobytes(received) + "KB");
+  if (fileSize_ > 0) SetCell(row, kColumnState, std::to_string(received * 100 / fileSize_) + "%");
+  SetCell(row, kColumnSpeed, Kilobytes(downloader_.Rate()) + "Kb/s");
+  SetStatus("下载状态：正在下载 " + FileNameOfPath(records_[row].localPath));
+}
+
+void UpdaterWindow::StartNextDownload() {
+  StartDownload();
+  Find<Timer>(this, "时钟1")->SetPeriod(0);
+}
+
+void UpdaterWindow::ShowFinishPanel() {
+  QWidget* panel = Find(this, "图片框2");
+  panel->raise();
+  panel->show();
+  setWindowFlag(Qt::WindowStaysOnTopHint, true);
+  show();
+}
+
+void UpdaterWindow::FinishUpdate() {
+  if (Find<QCheckBox>(this, "选择框1")->isChecked()) platform::StartProgram(folder_ + "\\" + kMainProgramFile);
+  for (const DownloadRecord& record : records_) {
+    if (record.runFlag != 1) continue;
+    const std::string target = platform::SystemPath(ConfinedTarget(record.localPath, folder_));
+    if (target.empty()) continue;
+    if (platform::IsProgramFileName(LastPathSegment(record.localPath))) platform::StartProgram(target);
+    else platform::OpenWithShell(target, "open");
+  }
+  platform::DeleteFile(folder_ + "\\" + std::string(kUpdateListFile));
+  EndUpdater(0);
+}
+
+void UpdaterWindow::CancelUpdate() {
+  if (ConfirmCloseUpdater()) EndUpdater(0);
+}
+
+bool UpdaterWindow::ConfirmCloseUpdater() {
+  return platform::MessageBox("您真的要取消更新吗？", platform::kDefaultMessageTitle,
+                              platform::kMbYesNo + platform::kMbIconInformation, this) == platform::kAnswerYes;
+}
+
+void UpdaterWindow::closeEvent(QCloseEvent* event) {
+  if (ended_) return event->accept();
+  if (!ConfirmCloseUpdater()) return event->ignore();
+  event->accept();
+  EndUpdater(0);
+}
+
+void UpdaterWindow::OpenProductSite() {
+  platform::OpenWithShell(platform::ReadSetting("Update", "ProductSiteAddress", kDefaultProductSite));
+}
+
+void UpdaterWindow::EndUpdater(int exitCode) {
+  ended_ = true;
+  downloader_.Stop();  // removes a partly downloaded file; the old file stays
+  Find<Timer>(this, "时钟1")->SetPeriod(0);
+  Find<Timer>(this, "时钟2")->SetPeriod(0);
+  end_(exitCode);
+}
+
+void UpdaterWindow::SetCell(int row, int column, const std::string& text) {
+  if (QTreeWidgetItem* item = Find<QTreeWidget>(this, "超级列表框1")->topLevelItem(row))
+    item->setText(column, platform::ToQString(text));
+}
+
+void UpdaterWindow::SetRowIcon(int row, int icon) {
+  if (QTreeWidgetItem* item = Find<QTreeWidget>(this, "超级列表框1")->topLevelItem(row)) {
+    item->setIcon(kColumnName, RowIcon(this, icon));
+    item->setData(kColumnName, Qt::UserRole, icon);
+  }
+}
+
+void UpdaterWindow::SetStatus(const std::string& text) { platform::ui::SetText(Find(this, "标签下载说明"), text); }
