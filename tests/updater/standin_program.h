@@ -1,0 +1,43 @@
+#pragma once
+// A real program the test starts itself: a copy of "sleep" under the name a test needs, so the
+// updater finds it by its program file. It is ended and reaped when the test is done.
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <filesystem>
+#include <string>
+
+extern char** environ;
+
+class StandInProgram {
+ public:
+  explicit StandInProgram(const std::filesystem::path& file) {
+    std::filesystem::create_directories(file.parent_path());
+    std::filesystem::copy_file("/bin/sleep", file, std::filesystem::copy_options::overwrite_existing);
+    const std::string program = file.string();
+    char* argv[] = {const_cast<char*>(program.c_str()), const_cast<char*>("30"), nullptr};
+    if (::posix_spawn(&pid_, program.c_str(), nullptr, nullptr, argv, environ) != 0) pid_ = 0;
+  }
+  ~StandInProgram() {
+    if (pid_ > 0 && !reaped_) {
+      ::kill(pid_, SIGKILL);
+      ::waitpid(pid_, nullptr, 0);
+    }
+  }
+  StandInProgram(const StandInProgram&) = delete;
+  StandInProgram& operator=(const StandInProgram&) = delete;
+
+  int pid() const { return pid_; }
+  // True when the program has ended (and has been reaped); does not wait.
+  bool Ended() {
+    if (reaped_) return true;
+    int status = 0;
+    reaped_ = ::waitpid(pid_, &status, WNOHANG) == pid_;
+    return reaped_;
+  }
+
+ private:
+  pid_t pid_ = 0;
+  bool reaped_ = false;
+};

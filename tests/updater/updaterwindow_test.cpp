@@ -1,0 +1,376 @@
+#include "updater/updaterwindow.h"
+
+#include "platform/files.h"
+#include "platform/gbk.h"
+#include "platform/messagebox.h"
+#include "platform/process.h"
+#include "platform/ui/controls.h"
+#include "tests/support/loopback_server.h"
+#include "tests/support/program_folder.h"
+#include "tests/updater/standin_program.h"
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QElapsedTimer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/stat.h>
+
+#include <condition_variable>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <set>
+
+namespace fs = std::filesystem;
+using platform::ui::Find;
+using testsupport::LoopbackServer;
+using testsupport::RawRequest;
+
+namespace {
+
+template <class Done>
+bool WaitFor(Done done, int milliseconds = 10000) {
+  QElapsedTimer clock;
+  clock.start();
+  while (!done() && clock.elapsed() < milliseconds) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  return done();
+}
+
+std::string Sha256(const std::string& bytes) {
+  return QCryptographicHash::hash(QByteArray::fromStdString(bytes), QCryptographicHash::Sha256).toHex().toStdString();
+}
+
+std::string Bytes(size_t size, char seed) {
+  std::string bytes(size, '\0');
+  for (size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>(seed + i * 7);
+  return bytes;
+}
+
+class UpdaterTest : public testsupport::ProgramFolderTest {
+ protected:
+  UpdaterTest() {
+    platform::SetShellHook([this](const platform::ShellCall& call) {
+      std::lock_guard lock(callsMutex);
+      calls.push_back(call);
+      if (call.kind != "end") return true;
+      // Only processes this test started are really ended.
+      const int id = std::stoi(call.target);
+      return ownProcesses.count(id) && ::kill(id, SIGTERM) == 0;
+    });
+    platform::SetMessageBoxScript([this](const platform::MessageBoxCall&) { return answer; });
+    platform::ClearShownMessageBoxes();
+  }
+  ~UpdaterTest() override {
+    window.reset();
+    platform::SetShellHook({});
+    platform::SetMessageBoxScript({});
+  }
+
+  void Serve(const std::string& target, const std::string& body) {
+    std::lock_guard lock(filesMutex);
+    files[target] = body;
+  }
+  std::string Url(const std::string& target) const { return server.address() + target; }
+  void WriteList(const std::string& urlBlock) {
+    ASSERT_TRUE(platform::WriteWholeFile(folder.file("UpdateTemp.tmp"),
+                                         "[OpenURL][/OpenURL][Explain]说明[/Explain][URL]" + urlBlock + "[/URL]"));
+  }
+  UpdaterWindow& Open(std::vector<std::string> arguments = {}) {
+    window = std::make_unique<UpdaterWindow>(std::move(arguments), [this](int code) { exitCodes.push_back(code); });
+    return *window;
+  }
+  StandInProgram& StartOwn(const fs::path& file) {
+    programs.push_back(std::make_unique<StandInProgram>(file));
+    ownProcesses.insert(programs.back()->pid());
+    return *programs.back();
+  }
+  bool Executable(const std::string& relative) const {
+    return (fs::status(Base() / relative).permissions() & fs::perms::owner_exec) != fs::perms::none;
+  }
+  fs::path Base() const { return fs::canonical(platform::NativePath(folder.path())); }
+  std::string OnDisk(const std::string& relative) const { return platform::ReadWholeFile(folder.file(relative)); }
+
+  QTreeWidget* List() const { return Find<QTreeWidget>(window.get(), "超级列表框1"); }
+  std::string Cell(int row, int column) const {
+    return platform::FromQString(List()->topLevelItem(row)->text(column));
+  }
+  int Icon(int row) const { return List()->topLevelItem(row)->data(0, Qt::UserRole).toInt(); }
+  QProgressBar* Bar(const char* name) const { return Find<QProgressBar>(window.get(), name); }
+  bool FinishShown() const { return !Find(window.get(), "图片框2")->isHidden(); }
+  bool RowSettled(int row) const { return Icon(row) == UpdaterWindow::kIconDone || Icon(row) == UpdaterWindow::kIconFailed; }
+  std::vector<platform::ShellCall> Calls(const std::string& kind) {
+    std::lock_guard lock(callsMutex);
+    std::vector<platform::ShellCall> found;
+    for (const auto& call : calls)
+      if (call.kind == kind) found.push_back(call);
+    return found;
+  }
+  std::vector<std::string> Requested() const {
+    std::vector<std::string> targets;
+    for (const RawRequest& request : server.requests()) targets.push_back(request.target);
+    return targets;
+  }
+  // Leftovers of downloads: the temporary files beside their targets.
+  std::vector<std::string> HiddenFiles() const {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::recursive_directory_iterator(Base()))
+      if (entry.path().filename().string().front() == '.') names.push_back(entry.path().string());
+    return names;
+  }
+
+  std::mutex filesMutex;
+  std::map<std::string, std::string> files;
+  LoopbackServer server{[this](const RawRequest& request) {
+    std::lock_guard lock(filesMutex);
+    const auto found = files.find(request.target);
+    if (found == files.end()) return std::string("HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+    return LoopbackServer::Answer(found->second, "application/octet-stream");
+  }};
+  std::mutex callsMutex;
+  std::vector<platform::ShellCall> calls;
+  std::set<int> ownProcesses;
+  std::vector<std::unique_ptr<StandInProgram>> programs;
+  int answer = platform::kAnswerYes;
+  std::vector<int> exitCodes;
+  std::unique_ptr<UpdaterWindow> window;
+};
+
+}  // namespace
+
+TEST_F(UpdaterTest, NoUpdateWithoutAListOrRows) {
+  const std::vector<std::pair<const char*, const char*>> lists = {
+      {"missing", nullptr}, {"empty", ""}, {"no row with three fields", "[URL]1,http://a\r\n[/URL]"}};
+  for (const auto& [name, content] : lists) {
+    SCOPED_TRACE(name);
+    platform::ClearShownMessageBoxes();
+    exitCodes.clear();
+    platform::DeleteFile(folder.file("UpdateTemp.tmp"));
+    if (content) platform::WriteWholeFile(folder.file("UpdateTemp.tmp"), content);
+    Open().ReadUpdateList();
+    const auto shown = platform::ShownMessageBoxes();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].text, "暂时没有更新！");
+    EXPECT_EQ(shown[0].title, platform::kDefaultMessageTitle);
+    EXPECT_EQ(shown[0].flags, platform::kMbIconInformation);
+    EXPECT_EQ(exitCodes, std::vector<int>{0});
+  }
+}
+
+TEST_F(UpdaterTest, DownloadsEveryRowThenFinishes) {
+  for (const bool restartMain : {true, false}) {
+    SCOPED_TRACE(restartMain ? "with restart" : "without restart");
+    calls.clear();
+    exitCodes.clear();
+    const std::string program = Bytes(1048576, 'a'), readme = Bytes(3000, 'r'), tool = Bytes(2048, 't');
+    Serve("/TradelarkMain", program);
+    Serve("/readme.txt", readme);
+    Serve("/tool", tool);
+    platform::WriteWholeFile(folder.file("TradelarkMain"), "old program");
+    fs::remove_all(Base() / "docs");
+    WriteList("0," + Url("/TradelarkMain") + ",local:\\\\TradelarkMain\r\n1," + Url("/readme.txt") +
+              ",local:\\\\docs\\readme.txt\r\n1," + Url("/tool") + ",local:\\\\tool\r\n");
+    UpdaterWindow& updater = Open();
+    updater.ReadUpdateList();
+    ASSERT_TRUE(WaitFor([&] { return FinishShown() || RowSettled(updater.CurrentRow() - 1); }));
+    ASSERT_TRUE(FinishShown());
+
+    EXPECT_EQ(Cell(0, 0), "TradelarkMain");
+    EXPECT_EQ(Cell(1, 0), "readme.txt");
+    EXPECT_EQ(Cell(0, 2), "1024KB");
+    EXPECT_EQ(Cell(0, 3), "1024KB");
+    EXPECT_EQ(Cell(1, 2), "2KB");
+    for (int row = 0; row < 3; ++row) {
+      EXPECT_EQ(Cell(row, 4), "完成");
+      EXPECT_EQ(Icon(row), UpdaterWindow::kIconDone);
+    }
+    EXPECT_EQ(Cell(0, 5), "下载完成");
+    EXPECT_EQ(Cell(2, 5), "");
+    EXPECT_EQ(Bar("进度条2")->maximum(), 3);
+    EXPECT_EQ(Bar("进度条2")->value(), 3);
+    EXPECT_EQ(Bar("进度条1")->maximum(), 2);
+    EXPECT_EQ(Bar("进度条1")->value(), 0);
+    EXPECT_TRUE(updater.windowFlags() & Qt::WindowStaysOnTopHint);
+
+    EXPECT_EQ(OnDisk("TradelarkMain"), program);
+    EXPECT_EQ(OnDisk("docs\\readme.txt"), readme);
+    EXPECT_EQ(OnDisk("tool"), tool);
+    EXPECT_TRUE(Executable("TradelarkMain"));
+    EXPECT_FALSE(Executable("docs/readme.txt"));
+    EXPECT_TRUE(HiddenFiles().empty());
+
+    // The progress tick of the last file.
+    updater.UpdateDownloadProgress();
+    EXPECT_EQ(Bar("进度条1")->value(), 2);
+    EXPECT_EQ(Cell(2, 3), "2KB");
+    EXPECT_EQ(Cell(2, 4), "100%");
+    EXPECT_TRUE(Cell(2, 1).ends_with("Kb/s"));
+    EXPECT_EQ(platform::ui::Text(Find(&updater, "标签下载说明")), "下载状态：正在下载 tool");
+
+    Find<QCheckBox>(&updater, "选择框1")->setChecked(restartMain);
+    Find<QPushButton>(&updater, "按钮2")->click();
+    std::vector<std::string> started;
+    for (const auto& call : Calls("start")) started.push_back(call.target);
+    std::vector<std::string> expected;
+    if (restartMain) expected.push_back(folder.file("TradelarkMain"));
+    expected.push_back(platform::SystemPath((Base() / "tool").string()));
+    EXPECT_EQ(started, expected);
+    const auto opened = Calls("open");
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0].target, platform::SystemPath((Base() / "docs/readme.txt").string()));
+    EXPECT_FALSE(platform::PathExists(folder.file("UpdateTemp.tmp")));
+    EXPECT_EQ(exitCodes, std::vector<int>{0});
+  }
+}
+
+TEST_F(UpdaterTest, AFailedRowStopsTheSequenceAndKeepsTheOldFile) {
+  const std::string good = Bytes(4096, 'g');
+  Serve("/good", good);
+  Serve("/second", "second");
+  struct Case {
+    const char* name;
+    std::string row;  // the first row; it must fail
+  };
+  const std::vector<Case> cases = {
+      {"server error", "0," + Url("/missing") + ",local:\\\\a.txt"},
+      {"digest mismatch", "0," + Url("/good") + ",local:\\\\a.txt," + std::string(64, '0')},
+      {"path outside the folder", "0," + Url("/good") + ",local:\\\\..\\a.txt"},
+      {"absolute path elsewhere", "0," + Url("/good") + "," + platform::SystemPath(Base().string()) + "-x\\a.txt"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    platform::WriteWholeFile(folder.file("a.txt"), "old");
+    WriteList(c.row + "\r\n0," + Url("/second") + ",local:\\\\b.txt");
+    const size_t requestsBefore = server.requests().size();
+    UpdaterWindow& updater = Open();
+    updater.ReadUpdateList();
+    ASSERT_TRUE(WaitFor([&] { return RowSettled(0); }));
+    WaitFor([] { return false; }, 200);  // room for a wrongly started next row
+    EXPECT_EQ(Icon(0), UpdaterWindow::kIconFailed);
+    EXPECT_EQ(Cell(0, 4), "下载失败");
+    EXPECT_EQ(Icon(1), UpdaterWindow::kIconWaiting);
+    EXPECT_EQ(updater.CurrentRow(), 1);
+    EXPECT_FALSE(FinishShown());
+    for (size_t i = requestsBefore; i < server.requests().size(); ++i)
+      EXPECT_NE(server.requests()[i].target, "/second");
+    EXPECT_EQ(OnDisk("a.txt"), "old");
+    EXPECT_FALSE(platform::PathExists(folder.file("b.txt")));
+    EXPECT_FALSE(fs::exists(Base().parent_path() / "a.txt"));
+    EXPECT_FALSE(fs::exists(Base().string() + "-x"));
+    EXPECT_TRUE(HiddenFiles().empty());
+    EXPECT_TRUE(exitCodes.empty());
+  }
+}
+
+TEST_F(UpdaterTest, AMatchingDigestInAnyLetterCasePasses) {
+  const std::string body = Bytes(5000, 'd');
+  Serve("/d", body);
+  std::string digest = Sha256(body);
+  for (char& c : digest) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  WriteList("0," + Url("/d") + ",local:\\\\d.bin," + digest);
+  Open().ReadUpdateList();
+  ASSERT_TRUE(WaitFor([&] { return FinishShown() || RowSettled(0); }));
+  EXPECT_TRUE(FinishShown());
+  EXPECT_EQ(OnDisk("d.bin"), body);
+}
+
+TEST_F(UpdaterTest, AnAnswerWithoutSizeCountsWhatArrived) {
+  const std::string body = Bytes(5000, 's');
+  server.setResponder([body](const RawRequest&) { return "HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n" + body; });
+  WriteList("0," + Url("/s") + ",local:\\\\s.bin");
+  Open().ReadUpdateList();
+  ASSERT_TRUE(WaitFor([&] { return FinishShown() || RowSettled(0); }));
+  EXPECT_TRUE(FinishShown());
+  EXPECT_EQ(Cell(0, 2), "4KB");
+  EXPECT_EQ(Cell(0, 3), "4KB");
+  EXPECT_EQ(OnDisk("s.bin"), body);
+}
+
+TEST_F(UpdaterTest, CancelAsksAndLeavesEverythingInPlace) {
+  std::mutex gate;
+  std::condition_variable opened;
+  bool release = false;
+  server.setResponder([&](const RawRequest&) {
+    std::unique_lock lock(gate);
+    opened.wait_for(lock, std::chrono::seconds(10), [&] { return release; });
+    return LoopbackServer::Answer("new", "application/octet-stream");
+  });
+  platform::WriteWholeFile(folder.file("a.txt"), "old");
+  WriteList("0," + Url("/a") + ",local:\\\\a.txt");
+  UpdaterWindow& updater = Open();
+  updater.show();
+  updater.ReadUpdateList();
+  ASSERT_TRUE(WaitFor([&] { return !server.requests().empty(); }));
+
+  answer = platform::kAnswerNo;
+  Find<QPushButton>(&updater, "按钮1")->click();
+  EXPECT_FALSE(updater.close());
+  EXPECT_TRUE(exitCodes.empty());
+  ASSERT_EQ(platform::ShownMessageBoxes().size(), 2u);
+  EXPECT_EQ(platform::ShownMessageBoxes()[0].text, "您真的要取消更新吗？");
+  EXPECT_EQ(platform::ShownMessageBoxes()[0].flags, platform::kMbYesNo + platform::kMbIconInformation);
+
+  answer = platform::kAnswerYes;
+  Find<QPushButton>(&updater, "按钮1")->click();
+  EXPECT_EQ(exitCodes, std::vector<int>{0});
+  {
+    std::lock_guard lock(gate);
+    release = true;
+  }
+  opened.notify_all();
+  WaitFor([] { return false; }, 200);
+  EXPECT_EQ(OnDisk("a.txt"), "old");
+  EXPECT_TRUE(HiddenFiles().empty());
+  EXPECT_TRUE(platform::PathExists(folder.file("UpdateTemp.tmp")));
+  EXPECT_TRUE(Calls("start").empty());
+}
+
+TEST_F(UpdaterTest, EndsOnlyTheMainProgramAndListedProgramsOfItsFolder) {
+  const fs::path other = Base().string() + "-other";
+  StandInProgram& foreignMain = StartOwn(other / "TradelarkMain");
+  StandInProgram& foreignHelper = StartOwn(other / "helper");
+  StandInProgram& helper = StartOwn(Base() / "helper");
+  Serve("/helper", "new helper");
+  WriteList("0," + Url("/helper") + ",local:\\\\helper");
+  // The id names a program that is not this folder's main program.
+  Open({std::to_string(foreignMain.pid())}).ReadUpdateList();
+  EXPECT_TRUE(helper.Ended());
+  EXPECT_FALSE(foreignMain.Ended());
+  EXPECT_FALSE(foreignHelper.Ended());
+  const auto ended = Calls("end");
+  ASSERT_EQ(ended.size(), 1u);
+  EXPECT_EQ(ended[0].target, std::to_string(helper.pid()));
+  ASSERT_TRUE(WaitFor([&] { return FinishShown() || RowSettled(0); }));
+  EXPECT_EQ(OnDisk("helper"), "new helper");
+  fs::remove_all(other);
+}
+
+TEST_F(UpdaterTest, ReplacesTheRunningMainProgramAndStartsItAgain) {
+  StandInProgram& mainProgram = StartOwn(Base() / "TradelarkMain");
+  ASSERT_GT(mainProgram.pid(), 0);
+  const std::string newProgram = "#!/bin/sh\nexit 0\n";
+  Serve("/v2/TradelarkMain", newProgram);
+  WriteList("0," + Url("/v2/TradelarkMain") + ",local:\\\\TradelarkMain\r\n");
+
+  UpdaterWindow& updater = Open({std::to_string(mainProgram.pid())});
+  updater.show();
+  updater.ReadUpdateList();
+  EXPECT_TRUE(mainProgram.Ended());
+  ASSERT_TRUE(WaitFor([&] { return FinishShown() || RowSettled(0); }));
+  ASSERT_TRUE(FinishShown());
+  EXPECT_EQ(OnDisk("TradelarkMain"), newProgram);
+  EXPECT_TRUE(Executable("TradelarkMain"));
+
+  Find<QPushButton>(&updater, "按钮2")->click();
+  const auto started = Calls("start");
+  ASSERT_EQ(started.size(), 1u);
+  EXPECT_EQ(started[0].target, folder.file("TradelarkMain"));
+  EXPECT_TRUE(started[0].arguments.empty());
+  EXPECT_FALSE(platform::PathExists(folder.file("UpdateTemp.tmp")));
+  EXPECT_EQ(exitCodes, std::vector<int>{0});
+}
