@@ -103,6 +103,7 @@ class DrawingBoard {
 // The board control: owns a drawing board and shows it; repaints are posted to the window
 // thread and merged.
 class DrawingBoardWidget : public QWidget {
+  Q_OBJECT
  public:
   DrawingBoardWidget(int width, int height, QWidget* parent = nullptr);
   ~DrawingBoardWidget() override;

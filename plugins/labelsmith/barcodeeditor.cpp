@@ -1,0 +1,231 @@
+#include "plugins/labelsmith/barcodeeditor.h"
+
+#include "common/text.h"
+#include "platform/clipboard.h"
+#include "platform/dialogs.h"
+#include "platform/files.h"
+#include "platform/gbk.h"
+#include "platform/messagebox.h"
+#include "platform/process.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/windowthread.h"
+#include "plugins/barcode/codelist.h"
+#include "plugins/barcode/drawing.h"
+#include "plugins/contract/plugin.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QColor>
+#include <QLineEdit>
+
+#include <cstdlib>
+
+namespace {
+
+constexpr std::string_view kExportCaption = "导出所有条形码";
+constexpr std::string_view kStopCaption = "停止";
+
+// The platform's text-to-integer reading: leading blanks, a sign, digits; anything else 0.
+int TextToInt(const std::string& text) { return static_cast<int>(std::strtol(text.c_str(), nullptr, 10)); }
+
+// A batch line names a file inside the chosen folder and nothing else.
+bool IsPlainFileName(std::string_view line) {
+  return FindText(line, "\\") == -1 && FindText(line, "/") == -1 && FindText(line, "..") == -1;
+}
+
+std::string RemoveBlanks(std::string text) {
+  std::erase(text, ' ');
+  return text;
+}
+
+QColor ToQColor(int colour) { return QColor(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF); }
+
+}  // namespace
+
+BarcodeEditor::BarcodeEditor(QWidget* window) : QObject(window), window_(window) {}
+
+BarcodeEditor::~BarcodeEditor() {
+  exportWorker_.Stop();
+  exportWorker_.Join();
+}
+
+QWidget* BarcodeEditor::Control(std::string_view name) const { return platform::ui::Find(window_, name); }
+
+platform::DrawingBoard& BarcodeEditor::Board() const {
+  return platform::ui::Find<platform::DrawingBoardWidget>(window_, "画板_条形码")->board();
+}
+
+void BarcodeEditor::Connect() {
+  auto onClick = [this](std::string_view name, auto handler) {
+    if (auto* button = platform::ui::Find<QAbstractButton>(window_, name)) {
+      connect(button, &QAbstractButton::clicked, this, handler);
+    }
+  };
+  auto makeTyped = [this] { MakeBarcode(platform::ui::Text(Control("编辑框_UPCEAN条形码"))); };
+  onClick("按钮_导出条形码1", makeTyped);
+  onClick("选择框1", makeTyped);
+  onClick("按钮_导出条形码8", [this] { PickTextBackgroundColour(); });
+  onClick("按钮_导出条形码9", [this] { PickTextColour(); });
+  onClick("按钮_导出条形码3", [this] { SaveBarcodePicture(); });
+  onClick("按钮_导出条形码4", [this] { CopyBarcodePicture(); });
+  onClick("按钮_导出条形码5", [this] { EditBarcodePicture(); });
+  onClick("按钮_导出条形码10", [this] { PasteCodeList(); });
+  onClick("按钮_导出条形码2", [this] { ToggleBatchExport(); });
+}
+
+BarcodeEditor::DrawSettings BarcodeEditor::CurrentDrawSettings() const {
+  const auto* bold = platform::ui::Find<QCheckBox>(window_, "选择框1");
+  return {platform::ui::Text(Control("编辑框_高度")), bold && bold->isChecked()};
+}
+
+BarcodeEditor::Drawing BarcodeEditor::DrawCode(const std::string& code, const DrawSettings& settings) {
+  Drawing drawing;
+  int height = TextToInt(settings.heightText);
+  if (height > kMaxBarHeight) {
+    height = kMaxBarHeight;
+    drawing.heightClamped = true;
+  }
+  platform::DrawingBoard& board = Board();
+  platform::DrawingBoard::Hold hold(board);
+  board.Clear();
+  drawing.ean13 = code.size() == 13;
+  drawing.drawn = drawing.ean13
+                      ? DrawEan13(code, height, board, kEditorOriginX, kEditorOriginY, "宋体", settings.bold)
+                      : DrawUpcA(code, height, board, kEditorOriginX, kEditorOriginY, "宋体", settings.bold);
+  return drawing;
+}
+
+void BarcodeEditor::ShowDrawing(const Drawing& drawing) {
+  if (drawing.heightClamped) platform::ui::SetText(Control("编辑框_高度"), std::to_string(kMaxBarHeight));
+  platform::ui::SetText(Control("标签EX3"), drawing.ean13 ? "当前绘制类型：EAN-13码" : "当前绘制类型：UPC-A码");
+}
+
+void BarcodeEditor::MakeBarcode(const std::string& code) { ShowDrawing(DrawCode(code, CurrentDrawSettings())); }
+
+void BarcodeEditor::PickColour(QAbstractButton* button, bool background) {
+  const int colour = platform::ChooseColour(PluginWindow);
+  if (colour == -1) return;
+  if (button) {
+    button->setProperty("colour", colour);
+    button->setStyleSheet(QStringLiteral("color: %1;").arg(ToQColor(colour).name()));
+  }
+  if (background) {
+    Board().SetTextBackgroundColour(colour);
+  } else {
+    Board().SetTextColour(colour);
+  }
+  MakeBarcode(platform::ui::Text(Control("编辑框_UPCEAN条形码")));
+}
+
+void BarcodeEditor::PickTextBackgroundColour() {
+  PickColour(platform::ui::Find<QAbstractButton>(window_, "按钮_导出条形码8"), true);
+}
+
+void BarcodeEditor::PickTextColour() {
+  PickColour(platform::ui::Find<QAbstractButton>(window_, "按钮_导出条形码9"), false);
+}
+
+void BarcodeEditor::SaveBarcodePicture() {
+  std::string path = platform::SaveFileDialog(PluginWindow, HostFolder, "请选择条码保存位置", "*.jpg");
+  if (path.empty()) return;
+  if (!ContainsText(path, ".jpg")) path += ".jpg";
+  platform::WriteWholeFile(path, Board().PictureBytes());
+}
+
+void BarcodeEditor::CopyBarcodePicture() { platform::SetClipboardPicture(Board().PictureBytes()); }
+
+void BarcodeEditor::EditBarcodePicture() {
+  const std::string path = HostFolder + "\\temp.jpg";
+  platform::WriteWholeFile(path, Board().PictureBytes());
+  platform::OpenWithShell(path, "edit");
+}
+
+void BarcodeEditor::PasteCodeList() {
+  platform::ui::SetText(Control("编辑框_UPC列表"), platform::ClipboardText());
+}
+
+void BarcodeEditor::PostForRun(int run, std::function<void()> change) {
+  platform::ui::OnWindowThread(window_, [this, run, change = std::move(change)] {
+    if (run_ == run) change();
+  });
+}
+
+void BarcodeEditor::ToggleBatchExport() {
+  if (busy_ || exportWorker_.Running()) {
+    int failures, successes;
+    {
+      // After this the worker draws, writes and counts nothing more.
+      std::lock_guard lock(exportMutex_);
+      exportWorker_.Stop();
+      ++run_;
+      failures = failures_;
+      successes = successes_;
+    }
+    Board().Clear();
+    platform::ui::SetText(Control("按钮_导出条形码2"), kExportCaption);
+    platform::ui::SetText(Control("标签EX_导出信息"), "");
+    platform::MessageBox("批量导出条码被中断。失败：" + std::to_string(failures) + "个，成功：" +
+                             std::to_string(successes) + "个。",
+                         platform::kDefaultMessageTitle, platform::kMbIconInformation, PluginWindow);
+    busy_ = false;
+    return;
+  }
+  if (RemoveBlanks(platform::ui::Text(Control("编辑框_UPCEAN条形码"))).empty()) return;
+  // Widgets belong to the window thread: the worker gets what it reads from them now.
+  std::string list = platform::ui::Text(Control("编辑框_UPC列表"));
+  DrawSettings settings = CurrentDrawSettings();
+  const int run = ++run_;
+  exportWorker_.Start([this, list = std::move(list), settings = std::move(settings), run] {
+    BatchExportBarcodes(list, settings, run);
+  });
+}
+
+void BarcodeEditor::BatchExportBarcodes(std::string list, DrawSettings settings, int run) {
+  busy_ = true;
+  const std::string folder = platform::ChooseFolder(PluginWindow, "请选择要导出的文件夹");
+  if (folder.empty() || platform::StopRequested()) {
+    if (!platform::StopRequested()) busy_ = false;
+    return;
+  }
+  {
+    std::lock_guard lock(exportMutex_);
+    failures_ = 0;
+    successes_ = 0;
+  }
+  const std::vector<std::string> lines = SplitCodeList(list);
+  PostForRun(run, [this, count = lines.size()] {
+    platform::ui::SetText(Control("按钮_导出条形码2"), kStopCaption);
+    platform::ui::SetText(Control("标签EX_导出信息"), "共" + std::to_string(count) + "个正在导出...");
+  });
+  for (const std::string& line : lines) {
+    std::lock_guard lock(exportMutex_);
+    if (platform::StopRequested()) return;
+    Drawing drawing;
+    std::string picture;
+    {
+      platform::DrawingBoard::Hold hold(Board());
+      drawing = DrawCode(line, settings);
+      picture = Board().PictureBytes();
+    }
+    PostForRun(run, [this, drawing] { ShowDrawing(drawing); });
+    // A line that cannot be drawn, or that would name a file outside the folder, fails.
+    const bool written = drawing.drawn && IsPlainFileName(line) &&
+                         platform::WriteWholeFile(folder + "\\" + line + ".jpg", picture);
+    ++(written ? successes_ : failures_);
+  }
+  int failures, successes;
+  {
+    std::lock_guard lock(exportMutex_);
+    if (platform::StopRequested()) return;
+    failures = failures_;
+    successes = successes_;
+  }
+  platform::MessageBox("批量导出条形码图片完成。失败：" + std::to_string(failures) + "个，成功：" +
+                           std::to_string(successes) + "个。",
+                       platform::kDefaultMessageTitle, platform::kMbIconInformation, PluginWindow);
+  PostForRun(run, [this] {
+    platform::ui::SetText(Control("标签EX_导出信息"), "");
+    platform::ui::SetText(Control("按钮_导出条形码2"), kExportCaption);
+  });
+  busy_ = false;
+}

@@ -1,0 +1,69 @@
+#pragma once
+// The barcode editor's handlers: draw the typed code, pick the digits' colours, save, copy or
+// edit the picture, and export one picture file per line of the batch list on a worker.
+#include "platform/ui/drawingboard.h"
+#include "platform/worker.h"
+
+#include <QObject>
+
+#include <atomic>
+#include <mutex>
+#include <string>
+
+class QAbstractButton;
+
+// Board and origin of the editor's picture.
+constexpr int kEditorBoardWidth = 140;
+constexpr int kEditorBoardHeight = 80;
+constexpr int kEditorOriginX = 10;
+constexpr int kEditorOriginY = 5;
+constexpr int kMaxBarHeight = 65;
+
+class BarcodeEditor : public QObject {
+ public:
+  // Create it before the window's controls, so that it (and a running export) goes first
+  // when the window is destroyed.
+  explicit BarcodeEditor(QWidget* window);
+  ~BarcodeEditor() override;
+  // Connects the handlers to the window's controls.
+  void Connect();
+
+  void MakeBarcode(const std::string& code);
+  void PickTextBackgroundColour();
+  void PickTextColour();
+  void SaveBarcodePicture();
+  void CopyBarcodePicture();
+  void EditBarcodePicture();
+  void PasteCodeList();
+  void ToggleBatchExport();
+
+ private:
+  struct DrawSettings {
+    std::string heightText;
+    bool bold = true;
+  };
+  struct Drawing {
+    bool drawn = false;
+    bool ean13 = false;
+    bool heightClamped = false;
+  };
+
+  DrawSettings CurrentDrawSettings() const;
+  Drawing DrawCode(const std::string& code, const DrawSettings& settings);
+  void ShowDrawing(const Drawing& drawing);
+  void PickColour(QAbstractButton* button, bool background);
+  void BatchExportBarcodes(std::string list, DrawSettings settings, int run);
+  // Runs a change on the window thread unless the export run has been stopped meanwhile.
+  void PostForRun(int run, std::function<void()> change);
+  QWidget* Control(std::string_view name) const;
+  platform::DrawingBoard& Board() const;
+
+  QWidget* window_;
+  // BatchExportState: the worker, its busy flag and the counts of the current export.
+  platform::Worker exportWorker_;
+  std::atomic<bool> busy_{false};
+  std::mutex exportMutex_;  // one line's drawing, writing and counting against a stop
+  int failures_ = 0;
+  int successes_ = 0;
+  std::atomic<int> run_{0};
+};
