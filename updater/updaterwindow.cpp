@@ -31,7 +31,7 @@ namespace {
 
 constexpr int kColumnName = 0, kColumnSpeed = 1, kColumnSize = 2, kColumnReceived = 3, kColumnState = 4,
               kColumnText = 5;
-constexpr std::string_view kDefaultProductSite = "https://www.velmoratradelark.com";
+constexpr std::string_view kDefaultProductSite = "https://www.velmora.cn";
 
 std::string Kilobytes(std::int64_t bytes) { return std::to_string(bytes / 1024); }
 
@@ -204,8 +204,9 @@ void UpdaterWindow::UpdateDownloadProgress() {
 }
 
 void UpdaterWindow::StartNextDownload() {
-  StartDownload();
+  // Off first: starting waits for the previous transfer and serves events meanwhile.
   Find<Timer>(this, "时钟1")->SetPeriod(0);
+  StartDownload();
 }
 
 void UpdaterWindow::ShowFinishPanel() {
