@@ -2,6 +2,7 @@
 
 #include "platform/files.h"
 #include "platform/gbk.h"
+#include "platform/ini.h"
 #include "platform/messagebox.h"
 #include "platform/process.h"
 #include "platform/ui/controls.h"
@@ -373,4 +374,15 @@ TEST_F(UpdaterTest, ReplacesTheRunningMainProgramAndStartsItAgain) {
   EXPECT_TRUE(started[0].arguments.empty());
   EXPECT_FALSE(platform::PathExists(folder.file("UpdateTemp.tmp")));
   EXPECT_EQ(exitCodes, std::vector<int>{0});
+}
+
+TEST_F(UpdaterTest, TheLinkOpensTheProductSiteOfTheSettings) {
+  UpdaterWindow& updater = Open();
+  Find<QPushButton>(&updater, "标签下载说明1")->click();
+  platform::WriteIni(folder.file("setup.ini"), "Update", "ProductSiteAddress", "http://127.0.0.1:9");
+  Find<QPushButton>(&updater, "标签下载说明1")->click();
+  const auto opened = Calls("open");
+  ASSERT_EQ(opened.size(), 2u);
+  EXPECT_EQ(opened[0].target, "https://www.velmora.cn");
+  EXPECT_EQ(opened[1].target, "http://127.0.0.1:9");
 }
