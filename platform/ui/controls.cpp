@@ -198,9 +198,9 @@ void SetPicture(QWidget* control, const QImage& picture) {
   }
 }
 
-int AddItem(QListWidget* list, std::string_view text, const QIcon& icon, std::int64_t value) {
+int AddItem(QListWidget* list, std::string_view text, const QImage& icon, std::int64_t value) {
   auto* item = new QListWidgetItem(ToQString(text), list);
-  item->setIcon(icon);
+  if (!icon.isNull()) item->setIcon(QIcon(QPixmap::fromImage(icon)));
   item->setData(Qt::UserRole, QVariant::fromValue<qint64>(value));
   if (list->property("checkList").toBool()) {
     item->setFlags(item->flags() | Qt::ItemIsUserCheckable);

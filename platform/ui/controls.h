@@ -11,7 +11,6 @@
 //   platform::ui::SetText(box, "abc");          // GBK in, GBK out
 //
 // Events are the widgets' own Qt signals (clicked, returnPressed, currentRowChanged, ...).
-#include <QIcon>
 #include <QImage>
 #include <QRect>
 #include <QSize>
@@ -85,7 +84,8 @@ std::string Text(const QWidget* control);
 void SetPicture(QWidget* control, const QImage& picture);
 
 // List boxes and check lists: entries with an optional icon and an item value. Rows are 0-based.
-int AddItem(QListWidget* list, std::string_view text, const QIcon& icon = {}, std::int64_t value = 0);
+// The icon is a picture as LoadUiImage gives it; a null picture shows no icon.
+int AddItem(QListWidget* list, std::string_view text, const QImage& icon = {}, std::int64_t value = 0);
 std::string ItemText(const QListWidget* list, int row);
 std::int64_t ItemValue(const QListWidget* list, int row);
 void SetItemChecked(QListWidget* list, int row, bool checked);

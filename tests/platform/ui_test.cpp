@@ -114,7 +114,7 @@ TEST(ControlKit, ListEntriesKeepTextIconAndItemValue) {
   auto* list = platform::ui::Find<QListWidget>(window.get(), "列表框EX2");
   QImage icon(16, 16, QImage::Format_ARGB32);
   icon.fill(Qt::red);
-  EXPECT_EQ(platform::ui::AddItem(list, "    首   页", QIcon(QPixmap::fromImage(icon))), 0);
+  EXPECT_EQ(platform::ui::AddItem(list, "    首   页", icon), 0);
   EXPECT_EQ(platform::ui::AddItem(list, "    汇率换算", {}, 7), 1);
   EXPECT_EQ(platform::ui::ItemText(list, 0), "    首   页");
   EXPECT_FALSE(list->item(0)->icon().isNull());
