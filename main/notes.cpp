@@ -1,0 +1,162 @@
+#include "main/notes.h"
+
+#include "common/datetimetext.h"
+#include "common/messages.h"
+#include "main/notepicture.h"
+#include "platform/datetime.h"
+#include "platform/files.h"
+#include "platform/gbk.h"
+#include "platform/process.h"
+#include "platform/programfolder.h"
+#include "platform/ui/controls.h"
+
+#include <QAbstractButton>
+#include <QImage>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTimer>
+
+#include <malloc.h>
+
+namespace {
+
+// The name last put into the name box: a different text there is the user's own.
+class NotesState : public QObject {
+ public:
+  explicit NotesState(QWidget* window) : QObject(window) { setObjectName(kName); }
+  static constexpr const char* kName = "NotesState";
+  std::string suggestedName;
+  bool suggested = false;
+};
+
+NotesState* StateOf(QWidget* window) {
+  auto* state = dynamic_cast<NotesState*>(
+      window->findChild<QObject*>(NotesState::kName, Qt::FindDirectChildrenOnly));
+  return state ? state : new NotesState(window);
+}
+
+QLineEdit* NameBox(QWidget* window) { return platform::ui::Find<QLineEdit>(window, "编辑框_新建"); }
+QListWidget* NotesList(QWidget* window) { return platform::ui::Find<QListWidget>(window, "列表框EX2"); }
+
+std::string NotePath(std::string_view fileName) { return NotesFolder() + "\\" + std::string(fileName); }
+
+const QImage& NoteImage() {
+  static const QImage image = QImage::fromData(
+      reinterpret_cast<const uchar*>(NotePicture().data()), static_cast<int>(NotePicture().size()));
+  return image;
+}
+
+void Relist(QWidget* window, bool renewTypedName) {
+  NotesState* state = StateOf(window);
+  if (QLineEdit* box = NameBox(window)) {
+    const std::string current = platform::FromQString(box->text());
+    if (renewTypedName || !state->suggested || current == state->suggestedName) {
+      state->suggestedName = SuggestedNoteName();
+      state->suggested = true;
+      platform::ui::SetText(box, state->suggestedName);
+    }
+  }
+
+  platform::CreateFolder(NotesFolder());
+  QListWidget* list = NotesList(window);
+  if (!list) return;
+  const std::string selected =
+      list->currentRow() >= 0 ? platform::ui::ItemText(list, list->currentRow()) : std::string();
+  list->clear();
+  for (const std::string& name : platform::ListFolder(NotesFolder(), "*.txt")) {
+    const int row = platform::ui::AddItem(list, name, NoteImage());
+    if (!selected.empty() && name == selected) list->setCurrentRow(row);
+  }
+}
+
+}  // namespace
+
+std::string NotesFolder() { return platform::ProgramFolder() + "\\note"; }
+
+std::string SuggestedNoteName() { return "新建文本文档" + FormatDateTime(platform::Now(), 4); }
+
+bool IsNoteNameInsideFolder(std::string_view name) {
+  if (name.find("..") != std::string_view::npos) return false;
+  for (size_t i = 0; i < name.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(name[i]);
+    if (platform::IsGbkLeadByte(byte) && i + 1 < name.size()) {
+      ++i;  // a trail byte may be 0x5C without being a separator
+    } else if (byte == '\\' || byte == '/') {
+      return false;
+    }
+  }
+  return true;
+}
+
+void ListNotes(QWidget* window) { Relist(window, false); }
+
+void NewNote(QWidget* window) {
+  const std::string name = platform::ui::Text(NameBox(window));
+  const std::string path = NotePath(name + ".txt");
+  if (!IsNoteNameInsideFolder(name) || platform::PathExists(path) ||
+      !platform::WriteWholeFile(path, "")) {
+    ShowMessage("无法新建TXT文档，请检查是否存在同名文件或文件名是否正确！", 0, window);
+    return;
+  }
+  platform::OpenWithShell(path, "edit");
+  // The name is used up: the box gets the next suggestion.
+  Relist(window, true);
+}
+
+void OpenNote(QWidget* window, int index) {
+  QListWidget* list = NotesList(window);
+  if (!list || index < 0 || index >= list->count()) return;
+  platform::OpenWithShell(NotePath(platform::ui::ItemText(list, index)), "edit");
+}
+
+void OpenNotesFolder(QWidget*) { platform::OpenWithShell(NotesFolder(), "explore"); }
+
+void DeleteNote(QWidget* window) {
+  QListWidget* list = NotesList(window);
+  if (!list || list->currentRow() < 0) return;
+  const std::string name = platform::ui::ItemText(list, list->currentRow());
+  if (ShowMessage("真的要删除 " + name + " 吗？", 4, window) != 5) return;
+  if (!platform::DeleteFile(NotePath(name))) return;
+  // The timer may have relisted while the question was open: find the note again.
+  for (int row = 0; row < list->count(); ++row) {
+    if (platform::ui::ItemText(list, row) == name) {
+      delete list->takeItem(row);
+      break;
+    }
+  }
+}
+
+void OnNotesTimer(QWidget* window) {
+  TrimWorkingSet();
+  if (window->windowFlags() & Qt::WindowStaysOnTopHint) {
+    const bool shown = window->isVisible();
+    window->setWindowFlag(Qt::WindowStaysOnTopHint, false);
+    if (shown) window->show();  // changing the flags hides a shown window
+  }
+  ListNotes(window);
+}
+
+bool TrimWorkingSet(int processId) {
+  if (processId != 0 && processId != platform::CurrentProcessId()) return false;
+  malloc_trim(0);
+  return true;
+}
+
+void ConnectNotes(QWidget* window) {
+  auto connectClick = [window](std::string_view name, void (*routine)(QWidget*)) {
+    if (auto* button = platform::ui::Find<QAbstractButton>(window, name)) {
+      QObject::connect(button, &QAbstractButton::clicked, window, [window, routine] { routine(window); });
+    }
+  };
+  connectClick("按钮5", NewNote);
+  connectClick("按钮4", OpenNotesFolder);
+  connectClick("按钮6", DeleteNote);
+  if (QListWidget* list = NotesList(window)) {
+    QObject::connect(list, &QListWidget::itemActivated, window, [window, list](QListWidgetItem* item) {
+      OpenNote(window, list->row(item));
+    });
+  }
+  if (auto* timer = platform::ui::Find<QTimer>(window, "时钟1")) {
+    QObject::connect(timer, &QTimer::timeout, window, [window] { OnNotesTimer(window); });
+  }
+}
