@@ -1,6 +1,8 @@
 #include "main/mainwindow.h"
 
 #include "common/messages.h"
+#include "main/favorites.h"
+#include "main/notes.h"
 #include "main/pluginhost.h"
 #include "main/settings.h"
 #include "platform/messagebox.h"
@@ -133,6 +135,8 @@ MainWindow::MainWindow() {
           &SearchMarketplace);
   connect(platform::ui::Find<QAbstractButton>(this, "按钮2"), &QAbstractButton::clicked, this, &WebSearch);
   connect(platform::ui::Find<QLineEdit>(this, "编辑框_搜索"), &QLineEdit::returnPressed, this, &WebSearch);
+  ConnectFavorites();
+  ConnectNotes();
 
   // A pick is a change of the current entry, or a click on the entry that is current already.
   connect(toolList, &QListWidget::currentRowChanged, this, [this](int row) {

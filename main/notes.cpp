@@ -2,6 +2,7 @@
 
 #include "common/datetimetext.h"
 #include "common/messages.h"
+#include "main/mainwindow.h"
 #include "main/notepicture.h"
 #include "platform/datetime.h"
 #include "platform/files.h"
@@ -36,7 +37,10 @@ NotesState* StateOf(QWidget* window) {
 }
 
 QLineEdit* NameBox(QWidget* window) { return platform::ui::Find<QLineEdit>(window, "编辑框_新建"); }
-QListWidget* NotesList(QWidget* window) { return platform::ui::Find<QListWidget>(window, "列表框EX2"); }
+QListWidget* NotesList() {
+  QWidget* window = MainWindow::Instance();
+  return window ? platform::ui::Find<QListWidget>(window, "列表框EX2") : nullptr;
+}
 
 std::string NotePath(std::string_view fileName) { return NotesFolder() + "\\" + std::string(fileName); }
 
@@ -58,7 +62,7 @@ void Relist(QWidget* window, bool renewTypedName) {
   }
 
   platform::CreateFolder(NotesFolder());
-  QListWidget* list = NotesList(window);
+  QListWidget* list = NotesList();
   if (!list) return;
   const std::string selected =
       list->currentRow() >= 0 ? platform::ui::ItemText(list, list->currentRow()) : std::string();
@@ -88,9 +92,13 @@ bool IsNoteNameInsideFolder(std::string_view name) {
   return true;
 }
 
-void ListNotes(QWidget* window) { Relist(window, false); }
+void ListNotes() {
+  if (QWidget* window = MainWindow::Instance()) Relist(window, false);
+}
 
-void NewNote(QWidget* window) {
+void NewNote() {
+  QWidget* window = MainWindow::Instance();
+  if (!window) return;
   const std::string name = platform::ui::Text(NameBox(window));
   const std::string path = NotePath(name + ".txt");
   if (!IsNoteNameInsideFolder(name) || platform::PathExists(path) ||
@@ -103,19 +111,19 @@ void NewNote(QWidget* window) {
   Relist(window, true);
 }
 
-void OpenNote(QWidget* window, int index) {
-  QListWidget* list = NotesList(window);
+void OpenNote(int index) {
+  QListWidget* list = NotesList();
   if (!list || index < 0 || index >= list->count()) return;
   platform::OpenWithShell(NotePath(platform::ui::ItemText(list, index)), "edit");
 }
 
-void OpenNotesFolder(QWidget*) { platform::OpenWithShell(NotesFolder(), "explore"); }
+void OpenNotesFolder() { platform::OpenWithShell(NotesFolder(), "explore"); }
 
-void DeleteNote(QWidget* window) {
-  QListWidget* list = NotesList(window);
+void DeleteNote() {
+  QListWidget* list = NotesList();
   if (!list || list->currentRow() < 0) return;
   const std::string name = platform::ui::ItemText(list, list->currentRow());
-  if (ShowMessage("真的要删除 " + name + " 吗？", 4, window) != 5) return;
+  if (ShowMessage("真的要删除 " + name + " 吗？", 4, MainWindow::Instance()) != 5) return;
   if (!platform::DeleteFile(NotePath(name))) return;
   // The timer may have relisted while the question was open: find the note again.
   for (int row = 0; row < list->count(); ++row) {
@@ -126,14 +134,16 @@ void DeleteNote(QWidget* window) {
   }
 }
 
-void OnNotesTimer(QWidget* window) {
+void OnNotesTimer() {
   TrimWorkingSet();
+  QWidget* window = MainWindow::Instance();
+  if (!window) return;
   if (window->windowFlags() & Qt::WindowStaysOnTopHint) {
     const bool shown = window->isVisible();
     window->setWindowFlag(Qt::WindowStaysOnTopHint, false);
     if (shown) window->show();  // changing the flags hides a shown window
   }
-  ListNotes(window);
+  Relist(window, false);
 }
 
 bool TrimWorkingSet(int processId) {
@@ -142,21 +152,22 @@ bool TrimWorkingSet(int processId) {
   return true;
 }
 
-void ConnectNotes(QWidget* window) {
-  auto connectClick = [window](std::string_view name, void (*routine)(QWidget*)) {
+void ConnectNotes() {
+  QWidget* window = MainWindow::Instance();
+  if (!window) return;
+  auto connectClick = [window](std::string_view name, void (*routine)()) {
     if (auto* button = platform::ui::Find<QAbstractButton>(window, name)) {
-      QObject::connect(button, &QAbstractButton::clicked, window, [window, routine] { routine(window); });
+      QObject::connect(button, &QAbstractButton::clicked, window, routine);
     }
   };
   connectClick("按钮5", NewNote);
   connectClick("按钮4", OpenNotesFolder);
   connectClick("按钮6", DeleteNote);
-  if (QListWidget* list = NotesList(window)) {
-    QObject::connect(list, &QListWidget::itemActivated, window, [window, list](QListWidgetItem* item) {
-      OpenNote(window, list->row(item));
-    });
+  if (QListWidget* list = NotesList()) {
+    QObject::connect(list, &QListWidget::itemActivated, window,
+                     [list](QListWidgetItem* item) { OpenNote(list->row(item)); });
   }
   if (auto* timer = platform::ui::Find<QTimer>(window, "时钟1")) {
-    QObject::connect(timer, &QTimer::timeout, window, [window] { OnNotesTimer(window); });
+    QObject::connect(timer, &QTimer::timeout, window, &OnNotesTimer);
   }
 }

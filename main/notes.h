@@ -4,8 +4,6 @@
 #include <string>
 #include <string_view>
 
-class QWidget;
-
 std::string NotesFolder();  // program folder + "\note"
 // "新建文本文档" and the current local date-time as fourteen digits.
 std::string SuggestedNoteName();
@@ -14,20 +12,20 @@ bool IsNoteNameInsideFolder(std::string_view name);
 
 // Refills the notes list from the folder. The name box gets a fresh suggested name unless the
 // user typed a name of their own; the selected note stays selected while it exists.
-void ListNotes(QWidget* window);
+void ListNotes();
 // The click of "新建记事": creates the note named in the name box and opens it for editing.
-void NewNote(QWidget* window);
+void NewNote();
 // The item event of the notes list: opens the note of that row for editing.
-void OpenNote(QWidget* window, int index);
+void OpenNote(int index);
 // The click of "定位": opens the notes folder in the file manager.
-void OpenNotesFolder(QWidget* window);
+void OpenNotesFolder();
 // The click of "删除": deletes the selected note after asking.
-void DeleteNote(QWidget* window);
+void DeleteNote();
 // The tick of the notes timer: trims memory, ends always-on-top and relists the notes.
-void OnNotesTimer(QWidget* window);
+void OnNotesTimer();
 // Gives unused memory back to the system; only the own process (id 0 or its own id) can be
 // trimmed here. True when it was trimmed.
 bool TrimWorkingSet(int processId = 0);
 
 // Binds the notepad's buttons, list and timer to the routines above.
-void ConnectNotes(QWidget* window);
+void ConnectNotes();

@@ -39,7 +39,7 @@ class NotesTest : public HomePageTest {
 const char* const kSuggestedPattern = "^新建文本文档20[0-9]{12}$";
 
 TEST_F(NotesTest, ListSuggestsANameCreatesTheFolderAndListsTxtFilesWithThePicture) {
-  ListNotes(window.get());
+  ListNotes();
   EXPECT_TRUE(platform::FolderExists(folder.file("note")));
   EXPECT_THAT(Readable(NameBox()), MatchesRegex(Readable(kSuggestedPattern)));
   EXPECT_EQ(List()->count(), 0);
@@ -48,15 +48,15 @@ TEST_F(NotesTest, ListSuggestsANameCreatesTheFolderAndListsTxtFilesWithThePictur
   platform::WriteWholeFile(Note("B.TXT"), "");
   platform::WriteWholeFile(Note("other.md"), "");
   platform::CreateFolder(Note("folder.txt"));
-  ListNotes(window.get());
+  ListNotes();
   EXPECT_THAT(Items(), UnorderedElementsAre("购物.txt", "B.TXT"));
   EXPECT_FALSE(List()->item(0)->icon().isNull());
 }
 
 TEST_F(NotesTest, NewNoteCreatesAnEmptyFileOpensItForEditingAndListsIt) {
-  ListNotes(window.get());
+  ListNotes();
   TypeName("我的记事");
-  NewNote(window.get());
+  NewNote();
   EXPECT_TRUE(platform::PathExists(Note("我的记事.txt")));
   EXPECT_EQ(platform::ReadWholeFile(Note("我的记事.txt")), "");
   ASSERT_EQ(Opened().size(), 1u);
@@ -66,20 +66,20 @@ TEST_F(NotesTest, NewNoteCreatesAnEmptyFileOpensItForEditingAndListsIt) {
   EXPECT_THAT(Readable(NameBox()), MatchesRegex(Readable(kSuggestedPattern))) << "a fresh suggestion";
 
   TypeName("");  // an empty name makes the note ".txt"
-  NewNote(window.get());
+  NewNote();
   EXPECT_TRUE(platform::PathExists(Note(".txt")));
   EXPECT_TRUE(platform::ShownMessageBoxes().empty());
 }
 
 TEST_F(NotesTest, NewNoteRefusesAnExistingNameAndNamesLeavingTheFolder) {
-  ListNotes(window.get());
+  ListNotes();
   platform::WriteWholeFile(Note("已有.txt"), "内容");
   platform::CreateFolder(Note("sub"));
   for (const std::string name : {"已有", "..\\外面", "../外面", "sub\\里面", "sub/里面", ".."}) {
     SCOPED_TRACE(Readable(name));
     platform::ClearShownMessageBoxes();
     TypeName(name);
-    NewNote(window.get());
+    NewNote();
     ASSERT_EQ(platform::ShownMessageBoxes().size(), 1u);
     EXPECT_EQ(platform::ShownMessageBoxes()[0].text,
               "无法新建TXT文档，请检查是否存在同名文件或文件名是否正确！");
@@ -99,13 +99,13 @@ TEST_F(NotesTest, DeleteAsksAndDeletesOnlyOnYes) {
   platform::CreateFolder(folder.file("note"));
   platform::WriteWholeFile(Note("甲.txt"), "");
   platform::WriteWholeFile(Note("乙.txt"), "");
-  ListNotes(window.get());
-  DeleteNote(window.get());  // nothing selected: no question
+  ListNotes();
+  DeleteNote();  // nothing selected: no question
   EXPECT_TRUE(platform::ShownMessageBoxes().empty());
 
   Select("甲.txt");
   answer = platform::kAnswerNo;
-  DeleteNote(window.get());
+  DeleteNote();
   ASSERT_EQ(platform::ShownMessageBoxes().size(), 1u);
   EXPECT_EQ(platform::ShownMessageBoxes()[0].text, "真的要删除 甲.txt 吗？");
   EXPECT_EQ(platform::ShownMessageBoxes()[0].flags, platform::kMbYesNo + platform::kMbIconInformation);
@@ -113,7 +113,7 @@ TEST_F(NotesTest, DeleteAsksAndDeletesOnlyOnYes) {
   EXPECT_EQ(List()->count(), 2);
 
   answer = platform::kAnswerYes;
-  DeleteNote(window.get());
+  DeleteNote();
   EXPECT_FALSE(platform::PathExists(Note("甲.txt")));
   EXPECT_THAT(Items(), ElementsAre("乙.txt"));
 }
@@ -122,15 +122,14 @@ TEST_F(NotesTest, TimerRelistsKeepingTheTypedNameAndTheSelection) {
   platform::CreateFolder(folder.file("note"));
   platform::WriteWholeFile(Note("甲.txt"), "");
   platform::WriteWholeFile(Note("乙.txt"), "");
-  ListNotes(window.get());
-  ConnectNotes(window.get());
+  ListNotes();
   window->setWindowFlag(Qt::WindowStaysOnTopHint, true);
   Select("乙.txt");
 
   // Outside changes show after a tick; the untouched suggestion is renewed.
   platform::WriteWholeFile(Note("丙.txt"), "");
   platform::DeleteFile(Note("甲.txt"));
-  OnNotesTimer(window.get());
+  OnNotesTimer();
   EXPECT_THAT(Items(), UnorderedElementsAre("乙.txt", "丙.txt"));
   EXPECT_EQ(CurrentItem(), "乙.txt");
   EXPECT_THAT(Readable(NameBox()), MatchesRegex(Readable(kSuggestedPattern)));
@@ -148,10 +147,10 @@ TEST_F(NotesTest, TimerRelistsKeepingTheTypedNameAndTheSelection) {
 TEST_F(NotesTest, OpeningGoesThroughTheShell) {
   platform::CreateFolder(folder.file("note"));
   platform::WriteWholeFile(Note("甲.txt"), "");
-  ListNotes(window.get());
-  OpenNote(window.get(), 0);
-  OpenNote(window.get(), 5);  // no such item
-  OpenNotesFolder(window.get());
+  ListNotes();
+  OpenNote(0);
+  OpenNote(5);  // no such item
+  OpenNotesFolder();
   ASSERT_EQ(Opened().size(), 2u);
   EXPECT_EQ(Opened()[0].kind, "edit");
   EXPECT_EQ(Opened()[0].target, Note("甲.txt"));
