@@ -3,9 +3,11 @@
 // "kind" (their kit kind) and, where a window wants a special look, "role"; the sheet styles
 // by those, so windows need no style code of their own.
 //
-// Roles: "header" (dark bar), "sidebar" (the tool list), "heading" (section title),
-// "card" (white panel), "primary" (accent button), "hint" (small grey text),
-// "favorite" (site shortcut button), "footer" (status line).
+// Roles: "title" (large heading), "heading" (section title with accent bar), "hint" (small
+// grey text), "status" (status line), "footer" (bottom line), "card" (white panel),
+// "page" (plain panel), "overlay" (busy cover over a panel), "primary" (accent button),
+// "search" (accented edit box), "searchButton", "favorite" (site button), "sidebar" (the
+// tool list), "logo" (picture without background).
 #include <QString>
 
 class QWidget;
