@@ -252,6 +252,26 @@ TEST(HttpRequestTest, AutomaticRedirectsHandBackTheFinalAnswerOnly) {
   EXPECT_LE(server.requests().size(), 2u + 11u);
 }
 
+TEST(HttpRequestTest, CallersCookiesFollowRedirectsOnTheSameHostOnly) {
+  LoopbackServer other([](const RawRequest&) { return LoopbackServer::Answer("other"); });
+  LoopbackServer server([&](const RawRequest& request) {
+    if (request.target == "/here")
+      return LoopbackServer::Answer("", "text/html", "HTTP/1.1 302 Found", "Location: /there\r\n");
+    if (request.target == "/away")
+      return LoopbackServer::Answer("", "text/html", "HTTP/1.1 307 Temporary Redirect",
+                                    "Location: " + other.address() + "/x\r\n");
+    return LoopbackServer::Answer("there");
+  });
+  std::string cookies = "sid=1";
+  EXPECT_EQ(HttpRequest(server.address() + "/here", kHttpGet, {}, &cookies), "there");
+  EXPECT_EQ(HeaderValues(server.requests().back(), "Cookie"), std::vector<std::string>{"sid=1"});
+  EXPECT_EQ(HttpRequest(server.address() + "/away", kHttpPost, "p=1", &cookies), "other");
+  const RawRequest moved = other.requests().back();
+  EXPECT_TRUE(HeaderValues(moved, "Cookie").empty());
+  EXPECT_EQ(moved.method, "POST");  // 307 keeps the method and body
+  EXPECT_EQ(moved.body, "p=1");
+}
+
 TEST(HttpRequestTest, MovedAnswerIsRequestedAgainWithOneCookieLine) {
   LoopbackServer target([](const RawRequest& request) { return LoopbackServer::Answer("moved " + request.target); });
   LoopbackServer origin([&](const RawRequest& request) {
