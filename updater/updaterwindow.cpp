@@ -77,10 +77,10 @@ UpdaterWindow::UpdaterWindow(std::vector<std::string> arguments, EndFunction end
          return link;
        }},
       {"按钮1", Kind::Button, {460, 316, 90, 28}, "取消更新", "", "primary"},
-      {"图片框2", Kind::PictureBox, {0, 196, 560, 164}, "", "", "card"},
-      {"标签更新完成", Kind::Label, {200, 20, 200, 30}, "更新完成！", "图片框2", "heading"},
-      {"选择框1", Kind::CheckBox, {200, 60, 240, 24}, "打开VelmoraTradelark助手", "图片框2"},
-      {"按钮2", Kind::Button, {230, 100, 90, 30}, "确定", "图片框2", "primary"},
+      {"图片框2", Kind::Panel, {10, 196, 540, 112}, "", "", "card"},
+      {"标签更新完成", Kind::Label, {190, 8, 200, 28}, "更新完成！", "图片框2", "heading"},
+      {"选择框1", Kind::CheckBox, {190, 42, 240, 24}, "打开VelmoraTradelark助手", "图片框2"},
+      {"按钮2", Kind::Button, {220, 74, 90, 30}, "确定", "图片框2", "primary"},
       {"时钟1", Kind::Timer},
       {"时钟2", Kind::Timer},
   });
