@@ -39,9 +39,7 @@ class UpdaterWindow : public QWidget {
   bool ConfirmCloseUpdater();
   void OpenProductSite();
 
-  const std::vector<DownloadRecord>& Records() const { return records_; }
   int CurrentRow() const { return currentRow_; }
-  bool Ended() const { return ended_; }
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -55,7 +53,7 @@ class UpdaterWindow : public QWidget {
   std::vector<std::string> arguments_;
   EndFunction end_;
   std::string folder_;  // the updater's folder (GBK, no trailing separator)
-  std::string openUrl_;
+  std::string openUrl_;  // kept, not used further
   std::vector<DownloadRecord> records_;
   int currentRow_ = 0;  // 1-based
   std::int64_t fileSize_ = 0;
