@@ -126,7 +126,6 @@ void FinishSave(QWidget* window) {
 
 void Refresh(FavoritesState* state, std::string panelText) {
   QWidget* window = state->window();
-  state->Post([window] { SetShown(Control(window, "外形框EX1"), true); });
   platform::CreateFolder(platform::ProgramFolder() + "\\UrlIco");
 
   const std::string file = FavoritesFile();

@@ -36,11 +36,13 @@ NotesState* StateOf(QWidget* window) {
   return state ? state : new NotesState(window);
 }
 
-QLineEdit* NameBox(QWidget* window) { return platform::ui::Find<QLineEdit>(window, "编辑框_新建"); }
-QListWidget* NotesList() {
+template <class Control>
+Control* Find(std::string_view name) {
   QWidget* window = MainWindow::Instance();
-  return window ? platform::ui::Find<QListWidget>(window, "列表框EX2") : nullptr;
+  return window ? platform::ui::Find<Control>(window, name) : nullptr;
 }
+QLineEdit* NameBox() { return Find<QLineEdit>("编辑框_新建"); }
+QListWidget* NotesList() { return Find<QListWidget>("列表框EX2"); }
 
 std::string NotePath(std::string_view fileName) { return NotesFolder() + "\\" + std::string(fileName); }
 
@@ -50,9 +52,11 @@ const QImage& NoteImage() {
   return image;
 }
 
-void Relist(QWidget* window, bool renewTypedName) {
+void Relist(bool renewTypedName) {
+  QWidget* window = MainWindow::Instance();
+  if (!window) return;
   NotesState* state = StateOf(window);
-  if (QLineEdit* box = NameBox(window)) {
+  if (QLineEdit* box = NameBox()) {
     const std::string current = platform::FromQString(box->text());
     if (renewTypedName || !state->suggested || current == state->suggestedName) {
       state->suggestedName = SuggestedNoteName();
@@ -92,23 +96,21 @@ bool IsNoteNameInsideFolder(std::string_view name) {
   return true;
 }
 
-void ListNotes() {
-  if (QWidget* window = MainWindow::Instance()) Relist(window, false);
-}
+void ListNotes() { Relist(false); }
 
 void NewNote() {
-  QWidget* window = MainWindow::Instance();
-  if (!window) return;
-  const std::string name = platform::ui::Text(NameBox(window));
+  QLineEdit* box = NameBox();
+  if (!box) return;
+  const std::string name = platform::ui::Text(box);
   const std::string path = NotePath(name + ".txt");
   if (!IsNoteNameInsideFolder(name) || platform::PathExists(path) ||
       !platform::WriteWholeFile(path, "")) {
-    ShowMessage("无法新建TXT文档，请检查是否存在同名文件或文件名是否正确！", 0, window);
+    ShowMessage("无法新建TXT文档，请检查是否存在同名文件或文件名是否正确！", 0, MainWindow::Instance());
     return;
   }
   platform::OpenWithShell(path, "edit");
   // The name is used up: the box gets the next suggestion.
-  Relist(window, true);
+  Relist(true);
 }
 
 void OpenNote(int index) {
@@ -143,7 +145,7 @@ void OnNotesTimer() {
     window->setWindowFlag(Qt::WindowStaysOnTopHint, false);
     if (shown) window->show();  // changing the flags hides a shown window
   }
-  Relist(window, false);
+  ListNotes();
 }
 
 bool TrimWorkingSet(int processId) {
@@ -156,7 +158,7 @@ void ConnectNotes() {
   QWidget* window = MainWindow::Instance();
   if (!window) return;
   auto connectClick = [window](std::string_view name, void (*routine)()) {
-    if (auto* button = platform::ui::Find<QAbstractButton>(window, name)) {
+    if (auto* button = Find<QAbstractButton>(name)) {
       QObject::connect(button, &QAbstractButton::clicked, window, routine);
     }
   };
@@ -167,7 +169,7 @@ void ConnectNotes() {
     QObject::connect(list, &QListWidget::itemActivated, window,
                      [list](QListWidgetItem* item) { OpenNote(list->row(item)); });
   }
-  if (auto* timer = platform::ui::Find<QTimer>(window, "时钟1")) {
+  if (auto* timer = Find<QTimer>("时钟1")) {
     QObject::connect(timer, &QTimer::timeout, window, &OnNotesTimer);
   }
 }

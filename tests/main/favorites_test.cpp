@@ -116,13 +116,13 @@ TEST_F(FavoritesTest, SlotClicksOpenTheirAddressAndTheProductSiteBeforeTheFirstB
   EXPECT_THAT(Opened(), Each(Field(&platform::ShellCall::kind, "open")));
 }
 
-// A site that serves a small PNG as its icon at /favicon.ico, and 404 for anything else.
+// A site that serves a small PNG as its icon at /favicon.ico (or has none), 404 for the rest.
 class IconSite {
  public:
-  IconSite()
-      : server([this](const RawRequest& request) {
+  explicit IconSite(bool hasIcon = true)
+      : server([this, hasIcon](const RawRequest& request) {
           if (delayMs) std::this_thread::sleep_for(std::chrono::milliseconds(delayMs.load()));
-          if (request.target != "/favicon.ico")
+          if (!hasIcon || request.target != "/favicon.ico")
             return LoopbackServer::Answer("no", "text/plain", "HTTP/1.1 404 Not Found");
           return LoopbackServer::Answer(std::string(NotePicture()), "image/png");
         }) {}
@@ -137,11 +137,13 @@ class IconSite {
 };
 
 TEST_F(FavoritesTest, BuildFetchesMissingIconsInTheBackgroundFromHostOnlyPlainHttp) {
-  IconSite site;
+  IconSite site, iconless(false);
   const std::string host = site.hostAndPort();
-  // Line 2's icon is on disk already; line 3 names a port where nothing answers.
+  // Line 2's icon is on disk already; line 3 names a port where nothing answers; line 5's
+  // site has no icon.
   platform::WriteWholeFile(Url(), "一|https://" + host + "/deep/path?q=1\r\n二|http://" + host +
-                                      "/\r\n三|http://127.0.0.1:1/x\r\n四|" + host + "/y");
+                                      "/\r\n三|http://127.0.0.1:1/x\r\n四|" + host +
+                                      "/y\r\n五|http://" + iconless.hostAndPort());
   MakeIconFolder();
   platform::WriteWholeFile(Icon(2), std::string(NotePicture()));
   site.delayMs = 300;
@@ -157,7 +159,10 @@ TEST_F(FavoritesTest, BuildFetchesMissingIconsInTheBackgroundFromHostOnlyPlainHt
   EXPECT_EQ(platform::ReadWholeFile(Icon(1)), NotePicture());
   EXPECT_EQ(platform::ReadWholeFile(Icon(3)), "");
   EXPECT_EQ(platform::ReadWholeFile(Icon(4)), NotePicture());
-  EXPECT_TRUE(platform::PathExists(Icon(5)));  // a slot without a line gets an empty icon
+  EXPECT_THAT(iconless.targets(), ElementsAre("/favicon.ico"));
+  EXPECT_TRUE(platform::PathExists(Icon(5)));
+  EXPECT_EQ(platform::ReadWholeFile(Icon(5)), "") << "an error page is no icon";
+  EXPECT_TRUE(platform::PathExists(Icon(6)));  // a slot without a line gets an empty icon
   EXPECT_FALSE(Find<QToolButton>(window.get(), "超级按钮_网址1")->icon().isNull());
   EXPECT_TRUE(Find<QToolButton>(window.get(), "超级按钮_网址3")->icon().isNull());
 }
