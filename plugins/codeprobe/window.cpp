@@ -1,11 +1,35 @@
-// The tool's window; its contents come with the tool itself.
+// The barcode lookup's window: single and batch lookup on the left, site and results on the right.
+#include "plugins/codeprobe/barcodelookup.h"
 #include "plugins/contract/plugin.h"
+
+#include <QPlainTextEdit>
 
 using platform::ui::Kind;
 
 QWidget* CreatePluginWindow() {
-  return NewPluginWindow({
-      {"标签EX_名称", Kind::Label, {32, 28, 802, 36}, PluginName(), {}, "title"},
-      {"标签EX_说明", Kind::Label, {32, 72, 802, 48}, PluginDescription(), {}, "hint"},
+  auto* window = new QWidget;
+  auto* lookup = new BarcodeLookup(window);
+  platform::ui::BuildWindow(window, PluginName(), {kPluginWindowWidth, kPluginWindowHeight}, {
+      {"窗口EX1", Kind::SkinFrame, {0, 0, 866, 32}},
+      {"标签EX累计生成3", Kind::Label, {30, 48, 400, 32}, "EAN/UPC条码查询器", {}, "title"},
+      {"标签EX8", Kind::Label, {30, 98, 150, 26}, "要查询的UPC/EAN码："},
+      {"编辑框_要查询的条码", Kind::EditBox, {180, 96, 200, 28}},
+      {"按钮1", Kind::Button, {390, 96, 80, 28}, "查询", {}, "primary"},
+      {"标签EX1", Kind::Label, {30, 140, 250, 26}, "批量查询（一行一条）："},
+      {"编辑框_UPC列表", Kind::MultiLineEdit, {30, 170, 440, 250}},
+      {"按钮4", Kind::Button, {30, 430, 80, 30}, "粘贴"},
+      {"按钮5", Kind::Button, {120, 430, 200, 30}, "批量查询列表中的条码", {}, "primary"},
+      {"标签EX3", Kind::Label, {500, 98, 100, 26}, "查询来源："},
+      {"列表框EX2", Kind::ListBox, {500, 128, 336, 180}},
+      {"标签EX2", Kind::Label, {500, 318, 100, 26}, "查询结果："},
+      {"编辑框_查询结果", Kind::MultiLineEdit, {500, 348, 336, 150}},
+      {"标签EX_查询状态", Kind::Label, {30, 475, 440, 26}, "查询状态："},
+      {"标签EX_导出信息1", Kind::Label, {30, 512, 80, 26}, "查询进度："},
+      {"进度条EX1", Kind::ProgressBar, {110, 514, 360, 22}},
+      {"按钮3", Kind::Button, {500, 510, 100, 30}, "||暂停"},
+      {"按钮2", Kind::Button, {610, 510, 100, 30}, "□停止"},
   });
+  if (auto* results = platform::ui::Find<QPlainTextEdit>(window, "编辑框_查询结果")) results->setReadOnly(true);
+  lookup->InitProbeWindow();
+  return window;
 }

@@ -1,0 +1,233 @@
+#include "plugins/codeprobe/barcodelookup.h"
+
+#include "common/httprequest.h"
+#include "common/text.h"
+#include "platform/clipboard.h"
+#include "platform/gbk.h"
+#include "platform/ini.h"
+#include "platform/messagebox.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/windowthread.h"
+#include "plugins/barcode/checkdigits.h"
+#include "plugins/barcode/codelist.h"
+#include "plugins/contract/plugin.h"
+
+#include <QAbstractButton>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+
+#include <cctype>
+
+const std::array<MarketplaceSite, 8> MarketplaceSiteList = {{
+    {"美国亚马逊查重复", "fashion", "MarketplaceUsAddress", "http://www.amazon.com"},
+    {"英国亚马逊查重复", "aps", "MarketplaceUkAddress", "http://www.amazon.co.uk"},
+    {"日本亚马逊查重复", "aps", "MarketplaceJpAddress", "http://www.amazon.co.jp"},
+    {"德国亚马逊查重复", "aps", "MarketplaceDeAddress", "http://www.amazon.de"},
+    {"法国亚马逊查重复", "aps", "MarketplaceFrAddress", "http://www.amazon.fr"},
+    {"意大利亚马逊查重复", "aps", "MarketplaceItAddress", "http://www.amazon.it"},
+    {"西班牙亚马逊查重复", "aps", "MarketplaceEsAddress", "http://www.amazon.es"},
+    {"加拿大马逊查重复", "aps", "MarketplaceCaAddress", "http://www.amazon.ca"},
+}};
+
+namespace {
+
+constexpr std::string_view kSettingsSection = "2bCodeProbe";
+constexpr std::string_view kBusyMessage = "当前正在查询中，无法查询，您可以点击 停止 按钮来终止当前查询。";
+constexpr std::string_view kIdleStatus = "查询状态：就绪";
+constexpr std::string_view kPauseCaption = "||暂停";
+constexpr std::string_view kResumeCaption = ">继续";
+constexpr int kBatchWarningLines = 20;
+
+// A code checks out only by its digits, so anything else in it must not reach the query as
+// part of the address.
+std::string QueryValue(std::string_view text) {
+  static const char hex[] = "0123456789ABCDEF";
+  std::string encoded;
+  for (unsigned char c : text) {
+    if (std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~') {
+      encoded += static_cast<char>(c);
+    } else {
+      encoded += '%';
+      encoded += hex[c >> 4];
+      encoded += hex[c & 0xF];
+    }
+  }
+  return encoded;
+}
+
+void Inform(std::string_view text, int buttons = platform::kMbOk) {
+  platform::MessageBox(text, platform::kDefaultMessageTitle, buttons | platform::kMbIconInformation,
+                       PluginWindow);
+}
+
+}  // namespace
+
+std::string SiteSearchAddress(int site, std::string_view code) {
+  const MarketplaceSite& entry = MarketplaceSiteList.at(site);
+  const std::string address =
+      platform::ReadIni(HostFolder + "\\setup.ini", kSettingsSection, entry.settingKey, entry.defaultAddress);
+  return address + "/s/ref=nb_sb_noss?url=search-alias%3D" + std::string(entry.alias) +
+         "&field-keywords=" + QueryValue(code);
+}
+
+BarcodeLookup::BarcodeLookup(QWidget* window) : QObject(window), window_(window) {}
+
+BarcodeLookup::~BarcodeLookup() {
+  worker_.Stop();
+  worker_.Join();
+}
+
+QWidget* BarcodeLookup::Control(std::string_view name) const { return platform::ui::Find(window_, name); }
+
+void BarcodeLookup::SetStatus(std::string_view text) { platform::ui::SetText(Control("标签EX_查询状态"), text); }
+
+void BarcodeLookup::InitProbeWindow() {
+  platform::ui::SetText(window_, PluginName());
+  platform::ui::SetText(Control("窗口EX1"), PluginName());
+  auto* sites = platform::ui::Find<QListWidget>(window_, "列表框EX2");
+  connect(sites, &QListWidget::currentRowChanged, this, [this](int row) { selectedSite_ = row; });
+  for (const MarketplaceSite& site : MarketplaceSiteList) platform::ui::AddItem(sites, site.entryText);
+  sites->setCurrentRow(0);
+
+  auto onClick = [this](std::string_view name, void (BarcodeLookup::*handler)()) {
+    if (auto* button = platform::ui::Find<QAbstractButton>(window_, name)) {
+      connect(button, &QAbstractButton::clicked, this, [this, handler] { (this->*handler)(); });
+    }
+  };
+  onClick("按钮1", &BarcodeLookup::StartLookup);
+  onClick("按钮5", &BarcodeLookup::BatchLookup);
+  onClick("按钮2", &BarcodeLookup::StopLookup);
+  onClick("按钮3", &BarcodeLookup::PauseLookup);
+  onClick("按钮4", &BarcodeLookup::PasteLookupList);
+}
+
+void BarcodeLookup::StartLookup() {
+  if (busy_) {
+    Inform(kBusyMessage);
+    return;
+  }
+  codeList_ = {platform::ui::Text(Control("编辑框_要查询的条码"))};
+  StartWorker(codeList_);
+}
+
+void BarcodeLookup::BatchLookup() {
+  std::vector<std::string> lines = SplitCodeList(platform::ui::Text(Control("编辑框_UPC列表")));
+  if (lines.size() > kBatchWarningLines) {
+    const std::string question = "您当前要批量查询" + std::to_string(lines.size()) +
+                                 "个条码，推荐您不要批量查询过多的条码，查询过多容易导致被屏蔽或限制访问，"
+                                 "建议抽样进行检查即可。\r\n\r\n真的还要继续进行查询吗？";
+    if (platform::MessageBox(question, platform::kDefaultMessageTitle,
+                             platform::kMbYesNo | platform::kMbIconInformation, PluginWindow) != platform::kAnswerYes) {
+      return;
+    }
+  }
+  if (busy_) {
+    Inform(kBusyMessage);
+    return;
+  }
+  codeList_ = std::move(lines);
+  StartWorker(codeList_);
+}
+
+void BarcodeLookup::StartWorker(std::vector<std::string> codes) {
+  // Busy before the worker starts, so a second click never finds it clear.
+  busy_ = true;
+  workerStored_ = true;
+  const int run = ++run_;
+  worker_.Start([this, codes = std::move(codes), run] { BarcodeCheck(codes, run); });
+}
+
+void BarcodeLookup::StopLookup() {
+  if (!workerStored_) return;
+  worker_.Stop();
+  ++run_;  // nothing the stopped worker posted shows any more
+  busy_ = false;
+  SetStatus(kIdleStatus);
+  platform::ui::Find<QProgressBar>(window_, "进度条EX1")->setValue(0);
+  workerStored_ = false;
+}
+
+void BarcodeLookup::PauseLookup() {
+  if (!workerStored_) return;
+  QWidget* button = Control("按钮3");
+  if (platform::ui::Text(button) == kResumeCaption) {
+    worker_.Resume();
+    platform::ui::SetText(button, kPauseCaption);
+  } else {
+    worker_.Pause();
+    platform::ui::SetText(button, kResumeCaption);
+  }
+}
+
+void BarcodeLookup::PasteLookupList() {
+  platform::ui::SetText(Control("编辑框_UPC列表"), platform::ClipboardText());
+}
+
+void BarcodeLookup::PostForRun(int run, std::function<void()> change) {
+  platform::ui::OnWindowThread(window_, [this, run, change = std::move(change)] {
+    if (run_ == run) change();
+  });
+}
+
+std::string BarcodeLookup::ValidationVerdict(std::string_view code) {
+  switch (code.size()) {
+    case 12:
+      return UpcACheckDigit(code.substr(0, 11)) == LastDigitValue(code) ? "" : "  ×此UPC条码错误，无法使用";
+    case 13:
+      return Ean13CheckDigit(code.substr(0, 12)) == LastDigitValue(code) ? "" : "  ×此EAN条码错误，无法使用";
+    default:
+      return "  ×未知条码，无法查询";
+  }
+}
+
+void BarcodeLookup::BarcodeCheck(const std::vector<std::string>& codes, int run) {
+  auto* results = platform::ui::Find<QPlainTextEdit>(window_, "编辑框_查询结果");
+  auto* progress = platform::ui::Find<QProgressBar>(window_, "进度条EX1");
+  PostForRun(run, [results, progress, count = static_cast<int>(codes.size())] {
+    results->clear();
+    // A range of 0 to 0 would turn the bar into a busy indicator.
+    progress->setRange(0, std::max(count, 1));
+    progress->setValue(0);
+  });
+  auto writeVerdict = [&](const std::string& code, const std::string& verdict, bool advance) {
+    PostForRun(run, [results, progress, line = code + verdict, advance] {
+      if (results->toPlainText().isEmpty()) {
+        platform::ui::SetText(results, line);
+      } else {
+        results->appendPlainText(platform::ToQString(line));
+      }
+      if (advance) progress->setValue(progress->value() + 1);
+    });
+  };
+
+  for (const std::string& code : codes) {
+    if (!platform::CheckPoint()) return;
+    if (const std::string verdict = ValidationVerdict(code); !verdict.empty()) {
+      writeVerdict(code, verdict, false);
+      break;  // an invalid code ends the lookup
+    }
+    PostForRun(run, [this, code] { SetStatus("查询状态：正在连接服务器查询[" + code + "]相关信息..."); });
+    const int site = selectedSite_;
+    const std::string page = site >= 0 && site < static_cast<int>(MarketplaceSiteList.size())
+                                 ? HttpRequest(SiteSearchAddress(site, code))
+                                 : std::string();
+    if (platform::StopRequested()) return;
+    PostForRun(run, [this] { SetStatus("查询状态：查询完毕"); });
+    std::string verdict;
+    if (page.empty() || !ContainsText(page, "Amazon")) {
+      verdict = "  ×此码查询失败！";
+    } else if (ContainsText(page, "a-size-small a-link-normal a-text-normal")) {
+      verdict = "  ×此码已被使用";
+    } else {
+      verdict = "  √此码未被使用";
+    }
+    writeVerdict(code, verdict, true);
+  }
+  PostForRun(run, [this, progress] {
+    progress->setValue(0);
+    workerStored_ = false;
+    SetStatus(kIdleStatus);
+    busy_ = false;
+  });
+}
