@@ -240,8 +240,10 @@ class SlowAnswerTest : public CodeProbeTest {
   void StartSlowLookup() {
     SetText("编辑框_要查询的条码", "6901234567908");
     Click("按钮1");
-    ASSERT_TRUE(WaitUntil([&] { return !server.requests().empty(); }));
-    EXPECT_EQ(Text("标签EX_查询状态"), "查询状态：正在连接服务器查询[6901234567908]相关信息...");
+    ASSERT_TRUE(WaitUntil([&] {
+      return !server.requests().empty() &&
+             Text("标签EX_查询状态") == "查询状态：正在连接服务器查询[6901234567908]相关信息...";
+    }));
   }
   std::atomic<bool> answered{false};
   std::atomic<bool> sent{false};
