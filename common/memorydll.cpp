@@ -35,6 +35,12 @@ constexpr std::uint64_t kAddressLimit = std::uint64_t{1} << 32;
 // The lowest address and the granularity at which Windows hands out memory.
 constexpr std::uint64_t kLowestAddress = 0x10000;
 constexpr std::uint64_t kAllocationGranularity = 0x10000;
+#ifdef FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION
+// Lying sizes only make the walks over a huge zero-filled image slow; they reach no new code.
+constexpr std::uint64_t kLargestImage = 16 << 20;
+#else
+constexpr std::uint64_t kLargestImage = kAddressLimit - 1;
+#endif
 
 // Little-endian reads and writes that never leave the block: out of range reads give 0.
 class Bytes {
@@ -57,6 +63,12 @@ class Bytes {
     if (offset >= size_) return nullptr;
     const void* nul = std::memchr(data_ + offset, 0, size_ - offset);
     return nul ? reinterpret_cast<const char*>(data_ + offset) : nullptr;
+  }
+  // True when the NUL-terminated text at offset, NUL included, lies inside and equals text.
+  bool TextEquals(std::uint64_t offset, std::string_view text) const {
+    if (!Holds(offset, text.size() + 1) || data_[offset + text.size()] != 0) return false;
+    return text.empty() || (data_[offset] == static_cast<unsigned char>(text[0]) &&
+                            std::memcmp(data_ + offset, text.data(), text.size()) == 0);
   }
   const unsigned char* At(std::uint64_t offset) const { return data_ + offset; }
 
@@ -297,7 +309,7 @@ bool MemoryDll::Load(std::string_view image, ImportResolver resolver,
   const std::optional<PeHeaders> headers = ReadHeaders(file);
   if (!headers) return false;
   const std::uint64_t imageSize = ImageSize(*headers);
-  if (imageSize == 0 || imageSize >= kAddressLimit || imageSize < headers->headersSize)
+  if (imageSize == 0 || imageSize > kLargestImage || imageSize < headers->headersSize)
     return false;
   for (const Section& section : headers->sections) {
     if (HasRawData(section) && !file.Holds(section.rawOffset, section.rawSize)) return false;
@@ -349,29 +361,28 @@ std::uint32_t MemoryDll::FindExport(std::string_view name) const {
   const std::uint64_t directory = exportTable_;
   if (!image.Holds(directory, kExportDirectorySize)) return 0;
   const std::uint32_t ordinalBase = image.U32(directory + 16);
-  const std::uint32_t functionCount = image.U32(directory + 20);
-  const std::uint32_t nameCount = image.U32(directory + 24);
+  const std::uint64_t functionCount = image.U32(directory + 20);
+  const std::uint64_t nameCount = image.U32(directory + 24);
   const std::uint64_t functions = image.U32(directory + 28);
   const std::uint64_t names = image.U32(directory + 32);
   const std::uint64_t nameOrdinals = image.U32(directory + 36);
+  if (!image.Holds(functions, 4 * functionCount) || !image.Holds(names, 4 * nameCount) ||
+      !image.Holds(nameOrdinals, 2 * nameCount))
+    return 0;
 
   const auto functionAddress = [&](std::int64_t index) -> std::uint32_t {
-    if (index < 0 || index >= functionCount) return 0;
-    const std::uint64_t at = functions + 4 * static_cast<std::uint64_t>(index);
-    if (!image.Holds(at, 4)) return 0;
-    const std::uint32_t address = image.U32(at);
+    if (index < 0 || static_cast<std::uint64_t>(index) >= functionCount) return 0;
+    const std::uint32_t address = image.U32(functions + 4 * index);
     return address != 0 && address < size_ ? base_ + address : 0;
   };
 
   if (const auto ordinal = OrdinalOf(name))
     return functionAddress(std::int64_t{*ordinal} - ordinalBase);
+  // The i-th name is the one AddressOfNames[i] points to; names need not lie packed.
+  if (name.find('\0') != std::string_view::npos) return 0;
   for (std::uint64_t i = 0; i < nameCount; ++i) {
-    if (!image.Holds(names + 4 * i, 4)) return 0;
-    const char* exportName = image.Text(image.U32(names + 4 * i));
-    if (!exportName) return 0;
-    if (std::string_view(exportName) != name) continue;
-    if (!image.Holds(nameOrdinals + 2 * i, 2)) return 0;
-    return functionAddress(image.U16(nameOrdinals + 2 * i));
+    if (image.TextEquals(image.U32(names + 4 * i), name))
+      return functionAddress(image.U16(nameOrdinals + 2 * i));
   }
   return 0;
 }
