@@ -11,6 +11,7 @@
 #include "main/shortcut.h"
 #include "platform/desktop.h"
 #include "platform/files.h"
+#include "platform/gbk.h"
 #include "platform/process.h"
 #include "platform/programfolder.h"
 #include "platform/ui/browserbox.h"
@@ -28,6 +29,8 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QListWidget>
+#include <QSignalBlocker>
+#include <QThread>
 
 #include <cstdlib>
 
@@ -43,7 +46,7 @@ void WaitProcessingMessages(int milliseconds) {
   clock.start();
   while (clock.elapsed() < milliseconds) {
     QApplication::processEvents(QEventLoop::AllEvents, 20);
-    platform::Wait(10);
+    QThread::msleep(10);
   }
 }
 
@@ -108,8 +111,10 @@ void BuildHomePage() {
     browser->raise();
   }
   CurrentToolText = "      首   页";
-  if (auto* tools = platform::ui::Find<QListWidget>(window, "列表框EX_菜单"); tools && tools->count() > 1)
-    tools->setCurrentRow(1);
+  if (auto* tools = platform::ui::Find<QListWidget>(window, "列表框EX_菜单"); tools && tools->count() > 0) {
+    const QSignalBlocker quiet(tools);  // marking the entry is no pick
+    tools->setCurrentRow(0);
+  }
   if (QWidget* home = platform::ui::Find(window, "外形框_首页")) home->update();
   window->setWindowFlag(Qt::WindowStaysOnTopHint, true);
 }

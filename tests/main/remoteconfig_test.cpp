@@ -53,12 +53,11 @@ TEST_F(RemoteConfigLoad, LocalCopyExpiringThisSecondIsDownloadedAgain) {
 }
 
 TEST_F(RemoteConfigLoad, LocalCopyPayloadMayHoldTheMarker) {
-  std::string text;
-  for (int pad = 0; pad < 5000; ++pad) {
-    text = WithTitle("副本" + std::to_string(pad));
-    if (Held(text).find("][") != std::string::npos) break;
-  }
-  ASSERT_NE(Held(text).find("]["), std::string::npos);
+  // Two leading bytes chosen against the key stream so that the held bytes begin with "][".
+  const std::string stream = Held(std::string(2, '\0'));
+  std::string text = {static_cast<char>(']' ^ stream[0]), static_cast<char>('[' ^ stream[1])};
+  text += "\r\n" + WithTitle("副本");
+  ASSERT_EQ(Held(text).substr(0, 2), "][");
   WriteLocalCopy(text, 3600);
   LoadRemoteConfig(PrimaryConfigAddress());
   EXPECT_TRUE(Requested().empty());
