@@ -1,5 +1,6 @@
+#include "common/memorydll.h"
 #include "main/mainwindow.h"
-#include "main/pluginhost.h"
+#include "main/start.h"
 #include "platform/ui/browserbox.h"
 
 #include <QApplication>
@@ -7,8 +8,9 @@
 int main(int argc, char** argv) {
   platform::ui::PrepareWebEngine();
   QApplication app(argc, argv);
+  LoadSkinLibrary();
   MainWindow window;
+  StartUp();  // the window's creation work: it shows once start-up is done
   window.show();
-  LoadPlugins();
   return app.exec();
 }
