@@ -1,10 +1,11 @@
 // The favourites bar: url.txt, the UrlIco icons, the custom-site panel and the slot buttons.
 #include "main/favorites.h"
-#include "main/notepicture.h"
 #include "tests/main/homepage_fixture.h"
 #include "tests/support/loopback_server.h"
 
 #include <QAbstractButton>
+#include <QBuffer>
+#include <QImage>
 #include <QToolButton>
 #include <gmock/gmock.h>
 
@@ -116,7 +117,21 @@ TEST_F(FavoritesTest, SlotClicksOpenTheirAddressAndTheProductSiteBeforeTheFirstB
   EXPECT_THAT(Opened(), Each(Field(&platform::ShellCall::kind, "open")));
 }
 
-// A site that serves a small PNG as its icon at /favicon.ico (or has none), 404 for the rest.
+// A 16 x 16 icon in the ICO format that sites serve.
+const std::string& SiteIcon() {
+  static const std::string bytes = [] {
+    QImage image(16, 16, QImage::Format_ARGB32);
+    image.fill(QColor(255, 153, 0));
+    QByteArray ico;
+    QBuffer buffer(&ico);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "ICO");
+    return ico.toStdString();
+  }();
+  return bytes;
+}
+
+// A site that serves that icon at /favicon.ico (or has none), 404 for the rest.
 class IconSite {
  public:
   explicit IconSite(bool hasIcon = true)
@@ -124,7 +139,7 @@ class IconSite {
           if (delayMs) std::this_thread::sleep_for(std::chrono::milliseconds(delayMs.load()));
           if (!hasIcon || request.target != "/favicon.ico")
             return LoopbackServer::Answer("no", "text/plain", "HTTP/1.1 404 Not Found");
-          return LoopbackServer::Answer(std::string(NotePicture()), "image/png");
+          return LoopbackServer::Answer(SiteIcon(), "image/x-icon");
         }) {}
   std::string hostAndPort() const { return "127.0.0.1:" + std::to_string(server.port()); }
   std::vector<std::string> targets() const {
@@ -145,7 +160,7 @@ TEST_F(FavoritesTest, BuildFetchesMissingIconsInTheBackgroundFromHostOnlyPlainHt
                                       "/\r\n三|http://127.0.0.1:1/x\r\n四|" + host +
                                       "/y\r\n五|http://" + iconless.hostAndPort());
   MakeIconFolder();
-  platform::WriteWholeFile(Icon(2), std::string(NotePicture()));
+  platform::WriteWholeFile(Icon(2), SiteIcon());
   site.delayMs = 300;
   QElapsedTimer clock;
   clock.start();
@@ -156,9 +171,9 @@ TEST_F(FavoritesTest, BuildFetchesMissingIconsInTheBackgroundFromHostOnlyPlainHt
   ASSERT_TRUE(WaitForFavorites());
 
   EXPECT_THAT(site.targets(), ElementsAre("/favicon.ico", "/favicon.ico"));
-  EXPECT_EQ(platform::ReadWholeFile(Icon(1)), NotePicture());
+  EXPECT_EQ(platform::ReadWholeFile(Icon(1)), SiteIcon());
   EXPECT_EQ(platform::ReadWholeFile(Icon(3)), "");
-  EXPECT_EQ(platform::ReadWholeFile(Icon(4)), NotePicture());
+  EXPECT_EQ(platform::ReadWholeFile(Icon(4)), SiteIcon());
   EXPECT_THAT(iconless.targets(), ElementsAre("/favicon.ico"));
   EXPECT_TRUE(platform::PathExists(Icon(5)));
   EXPECT_EQ(platform::ReadWholeFile(Icon(5)), "") << "an error page is no icon";
@@ -195,7 +210,7 @@ TEST_F(FavoritesTest, SaveWritesTheListRenewsEveryIconAndRebuilds) {
   file += "坏|http://127.0.0.1:1";
   EXPECT_EQ(platform::ReadWholeFile(Url()), file);
   EXPECT_EQ(site.targets().size(), 9u) << "one fetch per reachable line, one save";
-  for (int line = 1; line <= 9; ++line) EXPECT_EQ(platform::ReadWholeFile(Icon(line)), NotePicture());
+  for (int line = 1; line <= 9; ++line) EXPECT_EQ(platform::ReadWholeFile(Icon(line)), SiteIcon());
   EXPECT_TRUE(platform::PathExists(Icon(10)));
   EXPECT_EQ(platform::ReadWholeFile(Icon(10)), "");
   EXPECT_EQ(TextOf(window.get(), "超级按钮_网址8"), "站8");
@@ -209,7 +224,7 @@ TEST_F(FavoritesTest, SaveWritesTheListRenewsEveryIconAndRebuilds) {
   SaveFavorites();
   ASSERT_TRUE(WaitForFavorites());
   EXPECT_EQ(platform::ReadWholeFile(Icon(1)), "");
-  EXPECT_EQ(platform::ReadWholeFile(Icon(2)), NotePicture());
+  EXPECT_EQ(platform::ReadWholeFile(Icon(2)), SiteIcon());
 }
 
 TEST_F(FavoritesTest, FailedSaveHidesTheOverlayAndKeepsThePanelOpen) {
