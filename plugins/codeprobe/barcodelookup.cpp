@@ -83,6 +83,7 @@ QWidget* BarcodeLookup::Control(std::string_view name) const { return platform::
 void BarcodeLookup::SetStatus(std::string_view text) { platform::ui::SetText(Control("标签EX_查询状态"), text); }
 
 void BarcodeLookup::InitProbeWindow() {
+  LoadHttpSettings(kSettingsSection);
   platform::ui::SetText(window_, PluginName());
   platform::ui::SetText(Control("窗口EX1"), PluginName());
   auto* sites = platform::ui::Find<QListWidget>(window_, "列表框EX2");
