@@ -2,9 +2,11 @@
 
 #include "common/messages.h"
 #include "common/processquery.h"
+#include "main/favorites.h"
 #include "main/instance.h"
 #include "main/loadingwindow.h"
 #include "main/mainwindow.h"
+#include "main/notes.h"
 #include "main/pluginhost.h"
 #include "main/remoteconfig.h"
 #include "main/restart.h"
@@ -20,10 +22,6 @@
 #include "platform/ui/timer.h"
 #include "platform/ui/windowthread.h"
 
-#if __has_include("main/homepage.h")
-#include "main/homepage.h"
-#define TL_HAVE_HOME_PAGE 1
-#endif
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -97,10 +95,8 @@ void StartUp() {
 }
 
 void BuildHomePage() {
-#ifdef TL_HAVE_HOME_PAGE
   BuildFavoritesBar();
   ListNotes();
-#endif
   MainWindow* window = MainWindow::Instance();
   if (!window) return;
   QWidget* frame = platform::ui::Find(window, "图片框_浏览框");

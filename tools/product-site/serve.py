@@ -73,6 +73,20 @@ def set_ini_keys(path: pathlib.Path, section: str, values: dict) -> None:
     path.write_bytes(("\r\n".join(lines) + "\r\n").encode("latin-1"))
 
 
+def settings_for(address: str, key: str) -> dict:
+    """The settings that point the program folder at this site, by section."""
+    return {
+        "TradelarkMain": {
+            "ConfigKey": key,
+            "ProductServerAddress": address,
+            "SecondServerAddress": address,
+            "ProductSiteAddress": address,
+        },
+        "Update": {"ProductSiteAddress": address},
+        "9zAssist": {"ProductSiteAddress": address},
+    }
+
+
 def main() -> int:
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--port", type=int, default=0)
@@ -94,12 +108,8 @@ def main() -> int:
     address = f"http://127.0.0.1:{server.server_address[1]}"
     build_site(root, address, args.key)
     if args.setup_ini:
-        set_ini_keys(args.setup_ini, "TradelarkMain", {
-            "ConfigKey": args.key,
-            "ProductServerAddress": address,
-            "SecondServerAddress": address,
-            "ProductSiteAddress": address,
-        })
+        for section, values in settings_for(address, args.key).items():
+            set_ini_keys(args.setup_ini, section, values)
     if args.address_file:
         args.address_file.write_text(address + "\n")
     print(address, flush=True)
