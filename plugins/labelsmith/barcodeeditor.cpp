@@ -16,7 +16,6 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QColor>
-#include <QLineEdit>
 
 #include <cstdlib>
 
