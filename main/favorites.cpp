@@ -142,6 +142,10 @@ void Refresh(FavoritesState* state, std::string panelText) {
     if (platform::StopRequested()) return;
     platform::WriteWholeFile(SiteIconFile(static_cast<int>(i + 1)), bytes);
   }
+  // Slots past the last line show no icon: an earlier, longer list's icons are not theirs.
+  for (int slot = static_cast<int>(lines.size()) + 1; slot <= kFavoriteSlots; ++slot) {
+    if (platform::PathExists(SiteIconFile(slot))) platform::WriteWholeFile(SiteIconFile(slot), "");
+  }
   state->Post([window] {
     SetShown(Control(window, "外形框EX_自定义网址"), false);
     BuildFavoritesBar();

@@ -225,6 +225,9 @@ TEST_F(FavoritesTest, SaveWritesTheListRenewsEveryIconAndRebuilds) {
   ASSERT_TRUE(WaitForFavorites());
   EXPECT_EQ(platform::ReadWholeFile(Icon(1)), "");
   EXPECT_EQ(platform::ReadWholeFile(Icon(2)), SiteIcon());
+  // Slots past the shorter list lose the icons of the longer one.
+  EXPECT_EQ(platform::ReadWholeFile(Icon(3)), "");
+  EXPECT_TRUE(Find<QToolButton>(window.get(), "超级按钮_网址3")->icon().isNull());
 }
 
 TEST_F(FavoritesTest, FailedSaveHidesTheOverlayAndKeepsThePanelOpen) {
