@@ -1,3 +1,4 @@
+#include "common/httprequest.h"
 #include "common/memorydll.h"
 #include "main/mainwindow.h"
 #include "main/start.h"
@@ -8,6 +9,7 @@
 int main(int argc, char** argv) {
   platform::ui::PrepareWebEngine();
   QApplication app(argc, argv);
+  LoadHttpSettings("TradelarkMain");
   LoadSkinLibrary();
   MainWindow window;
   StartUp();  // the window's creation work: it shows once start-up is done

@@ -1,6 +1,7 @@
 #include "platform/ui/windowthread.h"
 
 #include "platform/ui/controls.h"
+#include "platform/worker.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -15,6 +16,7 @@ bool IsWindowThread() {
 
 void OnWindowThread(QObject* context, std::function<void()> change) {
   if (!context) return;
+  if (platform::StopRequested()) return;  // a worker told to stop changes nothing more
   if (QThread::currentThread() == context->thread()) {
     change();
     return;

@@ -1,7 +1,7 @@
 #pragma once
 // Widgets belong to the window thread. A worker that changes a control posts the change here;
 // it runs later on the window thread, and the worker never waits for it. On the window thread
-// itself the change runs at once.
+// itself the change runs at once. A worker that has been told to stop posts nothing more.
 #include <QObject>
 
 #include <functional>

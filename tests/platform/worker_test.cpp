@@ -1,5 +1,7 @@
 #include "platform/worker.h"
 
+#include "platform/ui/windowthread.h"
+
 #include <QCoreApplication>
 #include <gtest/gtest.h>
 
@@ -139,6 +141,20 @@ TEST(Worker, JoinOnTheWindowThreadServesPostedCalls) {
   });
   worker.Join();
   EXPECT_TRUE(served);
+}
+
+TEST(Worker, AStoppedWorkerPostsNoChangeToTheWindowThread) {
+  std::atomic<int> changes{0};
+  platform::Worker worker([&] {
+    platform::ui::OnWindowThread([&] { ++changes; });
+    platform::Wait(30000);
+    platform::ui::OnWindowThread([&] { changes += 100; });  // after the stop: dropped
+  });
+  std::this_thread::sleep_for(50ms);
+  worker.Stop();
+  worker.Join();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(changes, 1);
 }
 
 }  // namespace
