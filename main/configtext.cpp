@@ -23,7 +23,8 @@ std::string Tagged(std::string_view text, std::string_view name) {
   return TextBetween(text, open, close);
 }
 
-// The number a text starts with, as the platform converts text to numbers (0 when none).
+}  // namespace
+
 int TruncatedNumber(std::string_view text) {
   while (!text.empty() && (text.front() == ' ' || text.front() == '\r' || text.front() == '\n')) text.remove_prefix(1);
   if (!text.empty() && text.front() == '+') text.remove_prefix(1);
@@ -35,8 +36,6 @@ int TruncatedNumber(std::string_view text) {
   if (truncated < std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
   return static_cast<int>(truncated);
 }
-
-}  // namespace
 
 std::string DecipherHeldConfig(std::string_view held) {
   if (held.empty()) return {};

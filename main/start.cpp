@@ -30,7 +30,6 @@
 #include <QSignalBlocker>
 #include <QThread>
 
-#include <cstdlib>
 
 namespace {
 
@@ -124,6 +123,6 @@ void ApplyConfigDisplay(const RemoteConfig& config) {
         browser->Navigate(config.homePage);
     if (!config.title.empty())
       if (auto* frame = platform::ui::Find<platform::ui::SkinFrame>(window, "窗口EX1")) frame->SetTitle(config.title);
-    RefreshTimer(window)->SetPeriod(static_cast<int>(std::strtol(config.refreshPeriod.c_str(), nullptr, 10)));
+    RefreshTimer(window)->SetPeriod(TruncatedNumber(config.refreshPeriod));
   });
 }

@@ -8,6 +8,7 @@
 #include "platform/programfolder.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/skinframe.h"
+#include "platform/ui/timer.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -38,7 +39,8 @@ class StartUpTest : public ConfigTest {
     platform::WriteWholeFile(folder.file("plug\\x.so"), "");
     platform::WriteWholeFile(folder.file("plug\\setup.ini"),
                              "<x.so>[插件名称]工具[/插件名称][是否嵌入]1[/是否嵌入][是否自启]0[/是否自启]</x.so>");
-    Serve(kPrimary, Served(ConfigText("", "<托管URL>0</托管URL><通用配置><软件标题>远程标题</软件标题></通用配置>")));
+    Serve(kPrimary, Served(ConfigText("<刷新配置时间>600000.9</刷新配置时间>",
+                                      "<托管URL>0</托管URL><通用配置><软件标题>远程标题</软件标题></通用配置>")));
     window = std::make_unique<MainWindow>();
   }
   void TearDown() override {
@@ -94,6 +96,7 @@ TEST_F(StartUpTest, FirstRunAsksForTheShortcutBeforeAnyWindowAndLogsEveryStep) {
   EXPECT_EQ(Readable(platform::ui::Text(platform::ui::Find(window.get(), "标签EX版本信息"))), Readable("版本:20163223"));
   QApplication::processEvents();
   EXPECT_EQ(Readable(platform::ui::Find<platform::ui::SkinFrame>(window.get(), "窗口EX1")->Title()), Readable("远程标题"));
+  EXPECT_EQ(platform::ui::Find<platform::ui::Timer>(window.get(), "时钟_远程刷新配置")->Period(), 600000);
   auto* tools = platform::ui::Find<QListWidget>(window.get(), "列表框EX_菜单");
   EXPECT_EQ(tools->count(), 2);
   EXPECT_EQ(tools->currentRow(), 0);
