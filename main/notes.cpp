@@ -37,12 +37,12 @@ NotesState* StateOf(QWidget* window) {
 }
 
 template <class Control>
-Control* Find(std::string_view name) {
+Control* MainWindowControl(std::string_view name) {
   QWidget* window = MainWindow::Instance();
   return window ? platform::ui::Find<Control>(window, name) : nullptr;
 }
-QLineEdit* NameBox() { return Find<QLineEdit>("编辑框_新建"); }
-QListWidget* NotesList() { return Find<QListWidget>("列表框EX2"); }
+QLineEdit* NameBox() { return MainWindowControl<QLineEdit>("编辑框_新建"); }
+QListWidget* NotesList() { return MainWindowControl<QListWidget>("列表框EX2"); }
 
 std::string NotePath(std::string_view fileName) { return NotesFolder() + "\\" + std::string(fileName); }
 
@@ -57,7 +57,7 @@ void Relist(bool renewTypedName) {
   if (!window) return;
   NotesState* state = StateOf(window);
   if (QLineEdit* box = NameBox()) {
-    const std::string current = platform::FromQString(box->text());
+    const std::string current = platform::ui::Text(box);
     if (renewTypedName || !state->suggested || current == state->suggestedName) {
       state->suggestedName = SuggestedNoteName();
       state->suggested = true;
@@ -158,7 +158,7 @@ void ConnectNotes() {
   QWidget* window = MainWindow::Instance();
   if (!window) return;
   auto connectClick = [window](std::string_view name, void (*routine)()) {
-    if (auto* button = Find<QAbstractButton>(name)) {
+    if (auto* button = MainWindowControl<QAbstractButton>(name)) {
       QObject::connect(button, &QAbstractButton::clicked, window, routine);
     }
   };
@@ -169,7 +169,7 @@ void ConnectNotes() {
     QObject::connect(list, &QListWidget::itemActivated, window,
                      [list](QListWidgetItem* item) { OpenNote(list->row(item)); });
   }
-  if (auto* timer = Find<QTimer>("时钟1")) {
+  if (auto* timer = MainWindowControl<QTimer>("时钟1")) {
     QObject::connect(timer, &QTimer::timeout, window, &OnNotesTimer);
   }
 }

@@ -161,11 +161,11 @@ TEST_F(FavoritesTest, BuildFetchesMissingIconsInTheBackgroundFromHostOnlyPlainHt
                                       "/y\r\n五|http://" + iconless.hostAndPort());
   MakeIconFolder();
   platform::WriteWholeFile(Icon(2), SiteIcon());
-  site.delayMs = 300;
+  site.delayMs = 1500;
   QElapsedTimer clock;
   clock.start();
   BuildFavoritesBar();
-  EXPECT_LT(clock.elapsed(), 250) << "the build does not wait for the network";
+  EXPECT_LT(clock.elapsed(), 1000) << "the build does not wait for the network";
   EXPECT_FALSE(Find<QToolButton>(window.get(), "超级按钮_网址2")->icon().isNull());
   EXPECT_TRUE(Find<QToolButton>(window.get(), "超级按钮_网址1")->icon().isNull());
   ASSERT_TRUE(WaitForFavorites());
