@@ -282,21 +282,12 @@ std::optional<std::int32_t> OrdinalOf(std::string_view name) {
 
 MemoryDll::~MemoryDll() { Free(); }
 
-MemoryDll::MemoryDll(MemoryDll&& other) noexcept
-    : base_(std::exchange(other.base_, 0)),
-      size_(std::exchange(other.size_, 0)),
-      entryPoint_(std::exchange(other.entryPoint_, 0)),
-      exportTable_(std::exchange(other.exportTable_, 0)),
-      exportTableSize_(std::exchange(other.exportTableSize_, 0)) {}
+MemoryDll::MemoryDll(MemoryDll&& other) noexcept : image_(std::exchange(other.image_, {})) {}
 
 MemoryDll& MemoryDll::operator=(MemoryDll&& other) noexcept {
   if (this != &other) {
     Free();
-    base_ = std::exchange(other.base_, 0);
-    size_ = std::exchange(other.size_, 0);
-    entryPoint_ = std::exchange(other.entryPoint_, 0);
-    exportTable_ = std::exchange(other.exportTable_, 0);
-    exportTableSize_ = std::exchange(other.exportTableSize_, 0);
+    image_ = std::exchange(other.image_, {});
   }
   return *this;
 }
@@ -335,30 +326,28 @@ bool MemoryDll::Load(std::string_view image, ImportResolver resolver,
   if ((headers->characteristics & kDllImage) && headers->entryPoint != 0) return false;
 
   reservation.memory = nullptr;
-  base_ = base;
-  size_ = static_cast<std::uint32_t>(imageSize);
-  entryPoint_ = headers->entryPoint;
-  exportTable_ = headers->directories[kExportDirectory].virtualAddress;
-  exportTableSize_ = headers->directories[kExportDirectory].size;
+  image_ = {base, static_cast<std::uint32_t>(imageSize), headers->entryPoint,
+            headers->directories[kExportDirectory].virtualAddress,
+            headers->directories[kExportDirectory].size};
   return true;
 }
 
 bool MemoryDll::Free() {
-  if (base_ == 0) return true;
+  if (image_.base == 0) return true;
   // No entry point was called at load, so none is called with DLL_PROCESS_DETACH.
-  if (munmap(reinterpret_cast<void*>(std::uintptr_t{base_}), size_) != 0) return false;
-  base_ = size_ = entryPoint_ = exportTable_ = exportTableSize_ = 0;
+  if (munmap(reinterpret_cast<void*>(std::uintptr_t{image_.base}), image_.size) != 0) return false;
+  image_ = {};
   return true;
 }
 
 std::uint32_t MemoryDll::EntryPointAddress() const {
-  return base_ == 0 ? 0 : base_ + entryPoint_;
+  return image_.base == 0 ? 0 : image_.base + image_.entryPoint;
 }
 
 std::uint32_t MemoryDll::FindExport(std::string_view name) const {
-  if (base_ == 0 || exportTableSize_ == 0) return 0;
-  const Bytes image(reinterpret_cast<const void*>(std::uintptr_t{base_}), size_);
-  const std::uint64_t directory = exportTable_;
+  if (image_.base == 0 || image_.exportTableSize == 0) return 0;
+  const Bytes image(reinterpret_cast<const void*>(std::uintptr_t{image_.base}), image_.size);
+  const std::uint64_t directory = image_.exportTable;
   if (!image.Holds(directory, kExportDirectorySize)) return 0;
   const std::uint32_t ordinalBase = image.U32(directory + 16);
   const std::uint64_t functionCount = image.U32(directory + 20);
@@ -373,7 +362,7 @@ std::uint32_t MemoryDll::FindExport(std::string_view name) const {
   const auto functionAddress = [&](std::int64_t index) -> std::uint32_t {
     if (index < 0 || static_cast<std::uint64_t>(index) >= functionCount) return 0;
     const std::uint32_t address = image.U32(functions + 4 * index);
-    return address != 0 && address < size_ ? base_ + address : 0;
+    return address != 0 && address < image_.size ? image_.base + address : 0;
   };
 
   if (const auto ordinal = OrdinalOf(name))

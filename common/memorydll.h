@@ -35,14 +35,17 @@ class MemoryDll {
   // Base + AddressOfEntryPoint; 0 when nothing is loaded.
   std::uint32_t EntryPointAddress() const;
   // The image's base (below 4 GiB); 0 when nothing is loaded.
-  std::uint32_t ModuleBase() const { return base_; }
+  std::uint32_t ModuleBase() const { return image_.base; }
 
  private:
-  std::uint32_t base_ = 0;
-  std::uint32_t size_ = 0;
-  std::uint32_t entryPoint_ = 0;
-  std::uint32_t exportTable_ = 0;
-  std::uint32_t exportTableSize_ = 0;
+  struct LoadedImage {
+    std::uint32_t base = 0;  // 0: nothing loaded
+    std::uint32_t size = 0;
+    std::uint32_t entryPoint = 0;
+    std::uint32_t exportTable = 0;
+    std::uint32_t exportTableSize = 0;
+  };
+  LoadedImage image_;
 };
 
 // The start-up step of the skin module. No closed skin library ships with this program (the
