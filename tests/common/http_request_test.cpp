@@ -5,12 +5,17 @@
 
 #include <gtest/gtest.h>
 
+#include <openssl/evp.h>
+#include <openssl/ssl.h>
+#include <openssl/x509.h>
+
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <thread>
 
 namespace {
@@ -38,10 +43,28 @@ int ClosedPort() {
   return ntohs(addr.sin_port);
 }
 
-// Greets every client with plain HTTP bytes before it speaks, as no TLS server would.
-class PlainGreeter {
+// A TLS server on 127.0.0.1 with a self-signed certificate made on the spot; it counts the
+// requests that got through a handshake.
+class SelfSignedTlsServer {
  public:
-  PlainGreeter() {
+  SelfSignedTlsServer() {
+    EVP_PKEY* key = EVP_EC_gen("P-256");
+    X509* cert = X509_new();
+    ASN1_INTEGER_set(X509_get_serialNumber(cert), 1);
+    X509_gmtime_adj(X509_getm_notBefore(cert), 0);
+    X509_gmtime_adj(X509_getm_notAfter(cert), 3600);
+    X509_set_pubkey(cert, key);
+    X509_NAME* name = X509_get_subject_name(cert);
+    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("127.0.0.1"), -1,
+                               -1, 0);
+    X509_set_issuer_name(cert, name);
+    X509_sign(cert, key, EVP_sha256());
+    context_ = SSL_CTX_new(TLS_server_method());
+    SSL_CTX_use_certificate(context_, cert);
+    SSL_CTX_use_PrivateKey(context_, key);
+    X509_free(cert);
+    EVP_PKEY_free(key);
+
     listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in addr{};
     addr.sin_family = AF_INET;
@@ -51,24 +74,39 @@ class PlainGreeter {
     socklen_t len = sizeof addr;
     ::getsockname(listener_, reinterpret_cast<sockaddr*>(&addr), &len);
     port_ = ntohs(addr.sin_port);
-    thread_ = std::thread([this] {
-      pollfd waiting{listener_, POLLIN, 0};
-      if (::poll(&waiting, 1, 5000) <= 0) return;
-      const int client = ::accept(listener_, nullptr, nullptr);
-      const std::string greeting = "HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nno";
-      ::send(client, greeting.data(), greeting.size(), MSG_NOSIGNAL);
-      ::close(client);
-    });
+    thread_ = std::thread([this] { ServeOne(); });
   }
-  ~PlainGreeter() {
+  ~SelfSignedTlsServer() {
     thread_.join();
     ::close(listener_);
+    SSL_CTX_free(context_);
   }
   int port() const { return port_; }
+  int handshakes() const { return handshakes_; }
 
  private:
+  void ServeOne() {
+    pollfd waiting{listener_, POLLIN, 0};
+    if (::poll(&waiting, 1, 5000) <= 0) return;
+    const int client = ::accept(listener_, nullptr, nullptr);
+    SSL* tls = SSL_new(context_);
+    SSL_set_fd(tls, client);
+    if (SSL_accept(tls) == 1) {
+      ++handshakes_;
+      const std::string answer = LoopbackServer::Answer("secret");
+      char buffer[4096];
+      SSL_read(tls, buffer, sizeof buffer);
+      SSL_write(tls, answer.data(), static_cast<int>(answer.size()));
+      SSL_shutdown(tls);
+    }
+    SSL_free(tls);
+    ::close(client);
+  }
+
+  SSL_CTX* context_ = nullptr;
   int listener_ = -1;
   int port_ = 0;
+  std::atomic<int> handshakes_{0};
   std::thread thread_;
 };
 
@@ -367,9 +405,10 @@ TEST(HttpRequestTest, FailuresGiveAnEmptyBody) {
   EXPECT_EQ(HttpRequest(queryInHost, kHttpGet, {}, nullptr, nullptr, nullptr, &location), "");
   EXPECT_EQ(location, "before");
   EXPECT_EQ(server.requests().size(), 0u);
-  // A peer that speaks no TLS at an https address.
-  PlainGreeter greeter;
-  EXPECT_EQ(HttpRequest("https://127.0.0.1:" + std::to_string(greeter.port()) + "/"), "");
+  // A certificate no authority signed: the handshake is refused, no request is sent.
+  SelfSignedTlsServer tls;
+  EXPECT_EQ(HttpRequest("https://127.0.0.1:" + std::to_string(tls.port()) + "/"), "");
+  EXPECT_EQ(tls.handshakes(), 0);
 }
 
 TEST(HttpReadFileTest, BodyOfASuccessfulAnswerAndTheStatusCode) {
