@@ -45,12 +45,12 @@ const char* KindName(Kind kind) {
   return "";
 }
 
-QWidget* MakeWidget(const ControlSpec& spec, QWidget* parent) {
-  const QString caption = ToQString(spec.caption);
-  switch (spec.kind) {
+QWidget* MakeWidget(const ControlSpec& control, QWidget* parent) {
+  const QString caption = ToQString(control.caption);
+  switch (control.kind) {
     case Kind::SkinFrame: {
       auto* frame = new SkinFrame(parent);
-      frame->SetTitle(spec.caption);
+      frame->SetTitle(control.caption);
       return frame;
     }
     case Kind::SuperButton: {
@@ -66,7 +66,7 @@ QWidget* MakeWidget(const ControlSpec& spec, QWidget* parent) {
     case Kind::TransparentLabel: {
       auto* label = new QLabel(caption, parent);
       label->setWordWrap(true);
-      if (spec.kind == Kind::TransparentLabel) label->setAttribute(Qt::WA_TranslucentBackground);
+      if (control.kind == Kind::TransparentLabel) label->setAttribute(Qt::WA_TranslucentBackground);
       return label;
     }
     case Kind::Panel: {
@@ -82,7 +82,7 @@ QWidget* MakeWidget(const ControlSpec& spec, QWidget* parent) {
     case Kind::ListBox:
     case Kind::CheckList: {
       auto* list = new QListWidget(parent);
-      list->setProperty("checkList", spec.kind == Kind::CheckList);
+      list->setProperty("checkList", control.kind == Kind::CheckList);
       list->setIconSize(QSize(24, 24));
       return list;
     }
@@ -93,12 +93,12 @@ QWidget* MakeWidget(const ControlSpec& spec, QWidget* parent) {
     }
     case Kind::Slider: {
       auto* slider = new QSlider(Qt::Horizontal, parent);
-      slider->setRange(0, spec.value > 0 ? spec.value : 100);
+      slider->setRange(0, control.value > 0 ? control.value : 100);
       return slider;
     }
     case Kind::ProgressBar: {
       auto* bar = new QProgressBar(parent);
-      bar->setRange(0, spec.value > 0 ? spec.value : 100);
+      bar->setRange(0, control.value > 0 ? control.value : 100);
       bar->setValue(0);
       return bar;
     }
@@ -109,7 +109,7 @@ QWidget* MakeWidget(const ControlSpec& spec, QWidget* parent) {
     }
     case Kind::CheckBox: return new QCheckBox(caption, parent);
     case Kind::BrowserBox: return new BrowserBox(parent);
-    case Kind::Custom: return spec.make ? spec.make(parent) : nullptr;
+    case Kind::Custom: return control.make ? control.make(parent) : nullptr;
     case Kind::Timer: return nullptr;
   }
   return nullptr;
@@ -117,22 +117,22 @@ QWidget* MakeWidget(const ControlSpec& spec, QWidget* parent) {
 
 }  // namespace
 
-QObject* AddControl(QWidget* window, const ControlSpec& spec) {
-  if (spec.kind == Kind::Timer) {
+QObject* AddControl(QWidget* window, const ControlSpec& control) {
+  if (control.kind == Kind::Timer) {
     auto* timer = new Timer(window);
-    timer->setObjectName(ToQString(spec.name));
-    timer->SetPeriod(spec.value);
+    timer->setObjectName(ToQString(control.name));
+    timer->SetPeriod(control.value);
     return timer;
   }
-  QWidget* parent = spec.parent.empty() ? window : Find(window, spec.parent);
+  QWidget* parent = control.parent.empty() ? window : Find(window, control.parent);
   if (!parent) parent = window;
-  QWidget* widget = MakeWidget(spec, parent);
+  QWidget* widget = MakeWidget(control, parent);
   if (!widget) return nullptr;
   if (widget->parentWidget() != parent) widget->setParent(parent);
-  widget->setObjectName(ToQString(spec.name));
-  if (!widget->property("kind").isValid()) widget->setProperty("kind", KindName(spec.kind));
-  if (spec.role) widget->setProperty("role", spec.role);
-  widget->setGeometry(spec.place);
+  widget->setObjectName(ToQString(control.name));
+  if (!widget->property("kind").isValid()) widget->setProperty("kind", KindName(control.kind));
+  if (control.role) widget->setProperty("role", control.role);
+  widget->setGeometry(control.place);
   widget->show();
   return widget;
 }
@@ -144,10 +144,10 @@ void BuildWindow(QWidget* window, std::string_view caption, QSize size,
   window->setAttribute(Qt::WA_StyledBackground);
   window->setProperty("kind", "Window");
   ApplySkin(window);
-  for (const ControlSpec& spec : controls) {
-    if (spec.kind == Kind::SkinFrame && window->isWindow())
+  for (const ControlSpec& control : controls) {
+    if (control.kind == Kind::SkinFrame && window->isWindow())
       window->setWindowFlags(window->windowFlags() | Qt::FramelessWindowHint);
-    AddControl(window, spec);
+    AddControl(window, control);
   }
 }
 

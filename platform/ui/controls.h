@@ -64,7 +64,7 @@ struct ControlSpec {
 void BuildWindow(QWidget* window, std::string_view caption, QSize size,
                  const std::vector<ControlSpec>& controls);
 // Creates one control inside parent (also usable after BuildWindow).
-QObject* AddControl(QWidget* window, const ControlSpec& spec);
+QObject* AddControl(QWidget* window, const ControlSpec& control);
 
 // The control of a window by its GBK system name; null when missing or of another type.
 QObject* FindObject(const QObject* window, std::string_view name);

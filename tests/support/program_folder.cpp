@@ -19,6 +19,7 @@ TempProgramFolder::TempProgramFolder() {
 TempProgramFolder::~TempProgramFolder() {
   std::error_code ignored;
   std::filesystem::remove_all(platform::NativePath(path_), ignored);
+  platform::SetProgramFolder("");  // later tests start from the real program folder
 }
 
 std::string Readable(const std::string& gbk) { return platform::GbkToUtf8(gbk); }
