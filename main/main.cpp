@@ -3,12 +3,14 @@
 #include "main/mainwindow.h"
 #include "main/start.h"
 #include "platform/ui/browserbox.h"
+#include "platform/ui/standardtexts.h"
 
 #include <QApplication>
 
 int main(int argc, char** argv) {
   platform::ui::PrepareWebEngine();
   QApplication app(argc, argv);
+  platform::ui::InstallStandardTexts();
   LoadHttpSettings("TradelarkMain");
   LoadSkinLibrary();
   MainWindow window;

@@ -1,5 +1,6 @@
 // Update: started by the main program with its process id, or by the help tool without one.
 #include "platform/files.h"
+#include "platform/ui/standardtexts.h"
 #include "updater/updaterwindow.h"
 
 #include <QApplication>
@@ -7,6 +8,7 @@
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
+  platform::ui::InstallStandardTexts();
   std::vector<std::string> arguments;
   for (int i = 1; i < argc; ++i) arguments.push_back(platform::SystemPath(argv[i]));
   UpdaterWindow window(std::move(arguments));
