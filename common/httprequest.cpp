@@ -11,10 +11,20 @@ namespace {
 // Re-requests of a "301 Moved" answer in a row.
 constexpr int kMaxMovedRequests = 5;
 
-bool IsSecure(std::string_view address) {
-  std::string scheme(address.substr(0, 5));
-  for (char& c : scheme) c = (c >= 'A' && c <= 'Z') ? char(c + 32) : c;
-  return scheme == "https";
+// True when the text begins with the prefix, ASCII letter case ignored.
+bool StartsWithNoCase(std::string_view text, std::string_view lowerPrefix) {
+  if (text.size() < lowerPrefix.size()) return false;
+  for (size_t i = 0; i < lowerPrefix.size(); ++i) {
+    const char c = text[i];
+    if (((c >= 'A' && c <= 'Z') ? char(c + 32) : c) != lowerPrefix[i]) return false;
+  }
+  return true;
+}
+
+bool IsSecure(std::string_view address) { return StartsWithNoCase(address, "https"); }
+
+bool IsWebAddress(std::string_view address) {
+  return StartsWithNoCase(address, "http://") || StartsWithNoCase(address, "https://");
 }
 
 // The absolute address libcurl is given: host, port and path as the address splits them.
@@ -71,10 +81,11 @@ std::string CookieOfLine(std::string_view line) {
 
 // Where a "301 Moved" answer sends the request: a Location that names only a site keeps the
 // page asked for; one with a path of its own is taken as it is; a relative one is resolved.
+// Empty when it leads to no web address.
 std::string MovedAddress(const std::string& location, std::string_view address) {
-  const size_t scheme = location.find("://");
-  if (scheme != std::string::npos) {
-    const size_t slash = location.find('/', scheme + 3);
+  // Only a scheme at the start makes it absolute: "/login?back=http://x" is relative.
+  if (IsWebAddress(location)) {
+    const size_t slash = location.find('/', location.find("://") + 3);
     if (slash == std::string::npos || slash + 1 == location.size())
       return location.substr(0, slash) + UrlPath(address);
     return location;
@@ -86,7 +97,7 @@ std::string MovedAddress(const std::string& location, std::string_view address) 
   char* resolved = nullptr;
   if (curl_url_set(url, CURLUPART_URL, base.c_str(), 0) == CURLUE_OK &&
       curl_url_set(url, CURLUPART_URL, location.c_str(), 0) == CURLUE_OK &&
-      curl_url_get(url, CURLUPART_URL, &resolved, 0) == CURLUE_OK)
+      curl_url_get(url, CURLUPART_URL, &resolved, 0) == CURLUE_OK && IsWebAddress(resolved))
     moved = resolved;
   curl_free(resolved);
   curl_url_cleanup(url);
@@ -127,12 +138,8 @@ ByteSet Request(std::string_view address, int method, std::string_view bodyText,
   const std::string& rawHeaders = exchange.answerHeaders;
   if (answerHeaders) *answerHeaders = rawHeaders;
   std::string newCookies, movedTo;
-  bool hasLocation = false;
   for (const std::string& line : Lines(rawHeaders)) {
-    if (FindText(line, "Location:") > 0) {
-      movedTo = AfterColon(line);
-      hasLocation = true;
-    }
+    if (FindText(line, "Location:") > 0) movedTo = AfterColon(line);
     if (FindText(line, "Set-Cookie") > 0) newCookies += CookieOfLine(line) + "; ";
   }
   if (cookieText) {
@@ -142,7 +149,7 @@ ByteSet Request(std::string_view address, int method, std::string_view bodyText,
   if (answerCookies) *answerCookies = newCookies;
   if (location) *location = movedTo.empty() ? rawHeaders : movedTo;
 
-  if (TextBetween(rawHeaders, "HTTP/1.1 ", " Moved") == "301" && hasLocation && movedRequestsLeft > 0) {
+  if (TextBetween(rawHeaders, "HTTP/1.1 ", " Moved") == "301" && !movedTo.empty() && movedRequestsLeft > 0) {
     const std::string moved = MovedAddress(movedTo, address);
     if (!moved.empty()) {
       if (location) location->clear();

@@ -344,11 +344,24 @@ TEST(HttpRequestTest, MovedAnswerIsRequestedAgainWithOneCookieLine) {
 }
 
 TEST(HttpRequestTest, MovedAnswerWithoutLocationIsNotRequestedAgain) {
-  LoopbackServer server([](const RawRequest&) {
-    return LoopbackServer::Answer("gone", "text/html", "HTTP/1.1 301 Moved");
+  for (const char* lines : {"", "Location: \r\n", "Location: ftp://127.0.0.1/x\r\n"}) {
+    SCOPED_TRACE(lines);
+    LoopbackServer server([&](const RawRequest&) {
+      return LoopbackServer::Answer("gone", "text/html", "HTTP/1.1 301 Moved", lines);
+    });
+    EXPECT_EQ(HttpRequest(server.address() + "/x", kHttpGet, {}, nullptr, nullptr, nullptr, nullptr, true), "gone");
+    EXPECT_EQ(server.requests().size(), 1u);
+  }
+}
+
+TEST(HttpRequestTest, MovedToARelativeAddressThatNamesAnotherInItsQuery) {
+  LoopbackServer server([](const RawRequest& request) {
+    if (request.target == "/x")
+      return LoopbackServer::Answer("", "text/html", "HTTP/1.1 301 Moved", "Location: /login?back=http://a.example\r\n");
+    return LoopbackServer::Answer("at " + request.target);
   });
-  EXPECT_EQ(HttpRequest(server.address() + "/x", kHttpGet, {}, nullptr, nullptr, nullptr, nullptr, true), "gone");
-  EXPECT_EQ(server.requests().size(), 1u);
+  EXPECT_EQ(HttpRequest(server.address() + "/x", kHttpGet, {}, nullptr, nullptr, nullptr, nullptr, true),
+            "at /login?back=http://a.example");
 }
 
 TEST(HttpRequestTest, Utf8AnswersAreConvertedByDeclaration) {
