@@ -4,6 +4,7 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -49,6 +50,18 @@ std::vector<std::string> Lines(std::string_view text) {
     if (end == std::string_view::npos) end = text.size();
     lines.emplace_back(text.substr(at, end - at));
     at = end + 2;
+  }
+  return lines;
+}
+
+// The header lines that go on the wire. A lone CR or LF ends a line too, so none reaches the
+// wire inside a line (the agent's among them); empty lines would end the header block.
+std::vector<std::string> WireLines(std::string_view text) {
+  std::vector<std::string> lines;
+  for (size_t at = 0; at < text.size();) {
+    const size_t end = std::min(text.find_first_of("\r\n", at), text.size());
+    if (end > at) lines.emplace_back(text.substr(at, end - at));
+    at = end + 1;
   }
   return lines;
 }
@@ -127,8 +140,7 @@ ByteSet Request(std::string_view address, int method, std::string_view bodyText,
     if (bodyBytes && bodyBytes->empty()) *bodyBytes = ByteSet(bodyText);
     exchange.body = bodyBytes ? *bodyBytes : ByteSet(bodyText);
   }
-  for (std::string& line : Lines(headers))
-    if (!line.empty()) exchange.headerLines.push_back(std::move(line));
+  exchange.headerLines = WireLines(headers);
   if (proxy && !IsSecure(address)) exchange.proxy = std::string(*proxy);
   exchange.followRedirects = !noAutoRedirect;
   exchange.processCookies = cookieText == nullptr;

@@ -22,6 +22,7 @@ namespace {
 
 using testsupport::LoopbackServer;
 using testsupport::RawRequest;
+using testsupport::Readable;
 
 const std::string kDefaultHeaderTail =
     "Accept: */*\r\nAccept-Language: zh-cn\r\nContent-Type: application/x-www-form-urlencoded";
@@ -122,6 +123,15 @@ std::vector<std::string> HeaderValues(const RawRequest& request, const std::stri
   return values;
 }
 
+// True when a CR or LF stands outside a CR LF pair.
+bool HasBareLineBreak(const std::string& text) {
+  for (size_t at = 0; at < text.size(); ++at) {
+    if (text[at] == '\r' && (at + 1 == text.size() || text[at + 1] != '\n')) return true;
+    if (text[at] == '\n' && (at == 0 || text[at - 1] != '\r')) return true;
+  }
+  return false;
+}
+
 TEST(HttpRequestTest, PlainGetSendsTheDefaultHeaderBlock) {
   LoopbackServer server([](const RawRequest&) { return LoopbackServer::Answer("hello"); });
   const std::string address = server.address() + "/page?x=1";
@@ -174,6 +184,9 @@ TEST(HttpRequestTest, AgentComesFromTheCallersUserAgentLine) {
       {"USER-AGENT:Solo", "Solo"},
       {"apikey: k\r\nuser-agent:  Mixed/3  \r\nX-Other: 1", "Mixed/3"},
       {"X-Other: 1", std::string(kDefaultAgent)},
+      // A lone CR or LF ends the line: it never reaches the wire inside the agent.
+      {"User-Agent: A\rX-Other: 2", "A"},
+      {"User-Agent: B\nInjected", "B"},
   };
   for (Case& c : cases) {
     SCOPED_TRACE(c.headerText);
@@ -182,6 +195,7 @@ TEST(HttpRequestTest, AgentComesFromTheCallersUserAgentLine) {
     EXPECT_EQ(HeaderValues(request, "User-Agent"), std::vector<std::string>{c.agent});
     // No line break of the agent text starts a header line of its own.
     EXPECT_LE(HeaderValues(request, "X-Other").size(), 1u);
+    EXPECT_FALSE(HasBareLineBreak(request.headers)) << Readable(request.headers);
   }
 }
 
