@@ -1,5 +1,6 @@
 #include "common/httpexchange.h"
 
+#include "common/httptext.h"
 #include "platform/ini.h"
 #include "platform/worker.h"
 
@@ -134,15 +135,6 @@ bool IsRedirect(long status) {
 std::string HostOf(const std::string& url) {
   const size_t start = url.find("://") + 3;
   return url.substr(start, url.find('/', start) - start);
-}
-
-bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
-  if (text.size() < prefix.size()) return false;
-  for (size_t i = 0; i < prefix.size(); ++i) {
-    const char c = text[i] >= 'A' && text[i] <= 'Z' ? char(text[i] + 32) : text[i];
-    if (c != prefix[i]) return false;
-  }
-  return true;
 }
 
 }  // namespace

@@ -12,16 +12,6 @@ namespace {
 // Re-requests of a "301 Moved" answer in a row.
 constexpr int kMaxMovedRequests = 5;
 
-// True when the text begins with the prefix, ASCII letter case ignored.
-bool StartsWithNoCase(std::string_view text, std::string_view lowerPrefix) {
-  if (text.size() < lowerPrefix.size()) return false;
-  for (size_t i = 0; i < lowerPrefix.size(); ++i) {
-    const char c = text[i];
-    if (((c >= 'A' && c <= 'Z') ? char(c + 32) : c) != lowerPrefix[i]) return false;
-  }
-  return true;
-}
-
 bool IsSecure(std::string_view address) { return StartsWithNoCase(address, "https"); }
 
 bool IsWebAddress(std::string_view address) {

@@ -110,6 +110,10 @@ std::string AfterColon(std::string_view text) {
   return colon == std::string_view::npos ? std::string() : TrimBlanks(text.substr(colon + 1));
 }
 
+bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
+  return text.size() >= prefix.size() && LowerAscii(text.substr(0, prefix.size())) == LowerAscii(prefix);
+}
+
 std::string TrimBlanks(std::string_view text) {
   size_t begin = text.size(), end = 0;
   ForEachCharacter(text, [&](size_t at, size_t width) {

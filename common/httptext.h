@@ -13,6 +13,8 @@ int UrlPort(std::string_view address);
 std::string UrlPath(std::string_view address);
 // The text after the first ":", without half-width and full-width blanks at its ends.
 std::string AfterColon(std::string_view text);
+// True when the text begins with the prefix, ASCII letter case ignored.
+bool StartsWithNoCase(std::string_view text, std::string_view prefix);
 // Half-width and full-width blanks taken off both ends.
 std::string TrimBlanks(std::string_view text);
 
