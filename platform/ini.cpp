@@ -19,11 +19,17 @@ std::string_view Trim(std::string_view text) {
   return text;
 }
 
+// ASCII letters fold; a GBK character is compared whole, as its trail byte may look like one.
 bool SameName(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
+  auto fold = [](char c) { return (c >= 'A' && c <= 'Z') ? char(c + 32) : c; };
   for (size_t i = 0; i < a.size(); ++i) {
-    auto fold = [](char c) { return (c >= 'A' && c <= 'Z') ? char(c + 32) : c; };
-    if (fold(a[i]) != fold(b[i])) return false;
+    if (IsGbkLeadByte(static_cast<unsigned char>(a[i])) && i + 1 < a.size()) {
+      if (a[i] != b[i] || a[i + 1] != b[i + 1]) return false;
+      ++i;
+    } else if (fold(a[i]) != fold(b[i])) {
+      return false;
+    }
   }
   return true;
 }

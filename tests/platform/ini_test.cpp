@@ -39,6 +39,14 @@ TEST_F(IniTest, SectionNamesWithTrailByteBrackets) {
   EXPECT_EQ(platform::ReadIni(ini, "A\x81", "key", "none"), "none");
 }
 
+TEST_F(IniTest, TrailBytesThatLookLikeLettersKeepTheirCase) {
+  // "\x81\x41" and "\x81\x61" are two different GBK characters, not one in two letter cases.
+  Write("[\x81\x41]\r\n\x81\x42=1\r\n");
+  EXPECT_EQ(platform::ReadIni(ini, "\x81\x41", "\x81\x42", "none"), "1");
+  EXPECT_EQ(platform::ReadIni(ini, "\x81\x61", "\x81\x42", "none"), "none");
+  EXPECT_EQ(platform::ReadIni(ini, "\x81\x41", "\x81\x62", "none"), "none");
+}
+
 TEST_F(IniTest, WriteChangesOnlyItsKey) {
   const std::string before = "; keep me\r\n[Main]\r\nA=1\r\n  b = 2  \r\n\r\n[Other]\r\nA=x\n";
   const std::string after = "; keep me\r\n[Main]\r\nA=1\r\nB=3\r\n\r\n[Other]\r\nA=x\n";
