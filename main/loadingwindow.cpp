@@ -62,7 +62,12 @@ void ShowLoadingWindow() {
 
 void SetLoadingStatus(std::string_view text) {
   platform::ui::OnWindowThread([text = std::string(text)] {
-    if (LoadingWindow* window = current) platform::ui::SetText(platform::ui::Find(window, "标签EX1"), text);
+    LoadingWindow* window = current;
+    QWidget* status = window ? platform::ui::Find(window, "标签EX1") : nullptr;
+    if (!status) return;
+    platform::ui::SetText(status, text);
+    // The next start-up step holds the window thread (a download): paint the line now.
+    status->repaint();
   });
 }
 

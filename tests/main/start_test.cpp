@@ -13,6 +13,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QLabel>
 #include <QListWidget>
 #include <QTemporaryDir>
 
@@ -110,6 +111,30 @@ TEST_F(StartUpTest, LaterRunsDoNotAsk) {
   EXPECT_TRUE(platform::ShownMessageBoxes().empty());
   EXPECT_EQ(RunLogTexts().front(), Readable("程序运行"));
   EXPECT_EQ(RunLogTexts().size(), 4u);
+}
+
+// The window thread is held by each step (the configuration download first), so a status the
+// loading window only got told about, without painting it, never reaches the screen.
+TEST_F(StartUpTest, LoadingWindowPaintsEachStatusBeforeItsStepRuns) {
+  class PaintedStatus : public QObject {
+   public:
+    std::vector<std::string> texts;
+    bool eventFilter(QObject* object, QEvent* event) override {
+      auto* label = qobject_cast<QLabel*>(object);
+      if (event->type() == QEvent::Paint && label && qobject_cast<LoadingWindow*>(label->window()) &&
+          platform::ui::ControlName(label) == "标签EX1") {
+        const std::string text = Readable(platform::ui::Text(label));
+        if (texts.empty() || texts.back() != text) texts.push_back(text);
+      }
+      return false;
+    }
+  } painted;
+  qApp->installEventFilter(&painted);
+  platform::WriteWholeFile(folder.file("rz.log"), "");
+  StartUp();
+  qApp->removeEventFilter(&painted);
+  EXPECT_EQ(painted.texts, (std::vector<std::string>{Readable("正在载入"), Readable("正在载入运行数据..."),
+                                                     Readable("正在加载程序关键模块...")}));
 }
 
 TEST_F(StartUpTest, SecondInstanceEndsAtOnce) {
