@@ -61,9 +61,11 @@ struct Transfer {
 
 size_t OnHeader(char* data, size_t size, size_t count, void* context) {
   auto* transfer = static_cast<Transfer*>(context);
-  const std::string_view line(data, size * count);
+  std::string_view line(data, size * count);
   if (line.starts_with("HTTP/")) transfer->exchange.answerHeaders.clear();  // a new answer begins
-  transfer->exchange.answerHeaders.append(line);
+  // Every line ends in CR LF, as the original stack handed the block back, whatever the peer sent.
+  if (line.ends_with("\n")) line.remove_suffix(line.ends_with("\r\n") ? 2 : 1);
+  transfer->exchange.answerHeaders.append(line).append("\r\n");
   transfer->lastActivity = Clock::now();
   return size * count;
 }
@@ -210,7 +212,7 @@ bool RunHttpExchange(HttpExchange& exchange) {
   if (!completed) {
     exchange.answerBody.clear();
     const std::string& block = exchange.answerHeaders;
-    if (!block.ends_with("\r\n\r\n") && !block.ends_with("\n\n")) exchange.answerHeaders.clear();
+    if (!block.ends_with("\r\n\r\n")) exchange.answerHeaders.clear();
   }
   curl_easy_cleanup(easy);
   curl_slist_free_all(headers);

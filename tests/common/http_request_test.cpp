@@ -280,6 +280,19 @@ TEST(HttpRequestTest, LocationAndAnswerHeadersWithoutAutomaticRedirect) {
   EXPECT_TRUE(location.starts_with("HTTP/1.1 200 OK\r\n"));
 }
 
+TEST(HttpRequestTest, AnswerHeaderLinesEndInCrLfAlsoWhenThePeerSendsLfOnly) {
+  LoopbackServer server([](const RawRequest&) {
+    return std::string("HTTP/1.1 302 Found\nLocation: /next\nSet-Cookie: a=1; path=/\nContent-Length: 2\n\nok");
+  });
+  std::string location, answerHeaders, answerCookies;
+  EXPECT_EQ(HttpRequest(server.address() + "/", kHttpGet, {}, nullptr, &answerCookies, nullptr, &location, true,
+                        nullptr, std::nullopt, &answerHeaders),
+            "ok");
+  EXPECT_EQ(answerHeaders, "HTTP/1.1 302 Found\r\nLocation: /next\r\nSet-Cookie: a=1; path=/\r\nContent-Length: 2\r\n\r\n");
+  EXPECT_EQ(location, "/next");
+  EXPECT_EQ(answerCookies, "a=1; ");
+}
+
 TEST(HttpRequestTest, AutomaticRedirectsHandBackTheFinalAnswerOnly) {
   LoopbackServer server([](const RawRequest& request) {
     if (request.target == "/a")
