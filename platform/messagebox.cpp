@@ -19,6 +19,7 @@ std::vector<MessageBoxCall> shown;
 int ShowReal(const MessageBoxCall& call) {
   QMessageBox box(call.owner);
   box.setWindowTitle(ToQString(call.title));
+  box.setTextFormat(Qt::PlainText);  // as the system's box: the text as written, never markup
   box.setText(ToQString(call.text));
   const int icon = call.flags & 0xF0;
   box.setIcon(icon == kMbIconStop       ? QMessageBox::Critical

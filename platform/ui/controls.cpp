@@ -65,6 +65,7 @@ QWidget* MakeWidget(const ControlSpec& control, QWidget* parent) {
     case Kind::Label:
     case Kind::TransparentLabel: {
       auto* label = new QLabel(caption, parent);
+      label->setTextFormat(Qt::PlainText);  // texts show as written, never as markup
       label->setWordWrap(true);
       if (control.kind == Kind::TransparentLabel) label->setAttribute(Qt::WA_TranslucentBackground);
       return label;

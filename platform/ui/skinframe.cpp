@@ -14,6 +14,7 @@ SkinFrame::SkinFrame(QWidget* parent)
   setProperty("kind", "SkinFrame");
   setAttribute(Qt::WA_StyledBackground);
   title_->setProperty("role", "skinTitle");
+  title_->setTextFormat(Qt::PlainText);
   minimise_->setProperty("role", "skinMinimise");
   close_->setProperty("role", "skinClose");
   minimise_->setText(QString::fromUtf8(u8"\u2013"));

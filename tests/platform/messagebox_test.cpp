@@ -52,13 +52,14 @@ struct Seen {
   QString title, text;
   QMessageBox::Icon icon = QMessageBox::NoIcon;
   QMessageBox::StandardButtons buttons;
+  Qt::TextFormat format = Qt::AutoText;
 };
 
 int ShowAndPress(const std::string& text, int flags, QMessageBox::StandardButton press, Seen& seen) {
   QTimer::singleShot(0, [&] {
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
     if (!box) return;
-    seen = {box->windowTitle(), box->text(), box->icon(), box->standardButtons()};
+    seen = {box->windowTitle(), box->text(), box->icon(), box->standardButtons(), box->textFormat()};
     box->button(press)->click();
   });
   return platform::MessageBox(text, "VelmoraTradelark2016", flags);
@@ -86,6 +87,11 @@ TEST_F(MessageBoxTest, RealBoxMapsFlagsAndAnswers) {
     EXPECT_EQ(seen.icon, c.icon) << c.flags;
     EXPECT_EQ(seen.buttons, c.buttons) << c.flags;
   }
+  // Texts from outside (update notes, file names) may look like markup; they show as written.
+  Seen seen;
+  ShowAndPress("<b>新版本</b>", 0, QMessageBox::Ok, seen);
+  EXPECT_EQ(seen.text, platform::ToQString("<b>新版本</b>"));
+  EXPECT_EQ(seen.format, Qt::PlainText);
 }
 
 }  // namespace

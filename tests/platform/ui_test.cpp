@@ -109,6 +109,22 @@ TEST(ControlKit, CaptionsAndValuesAreGbkTexts) {
   EXPECT_EQ(platform::ui::Text(combo), "人民币");
 }
 
+// Captions come from files and servers (site names, titles, statuses): markup shows as written.
+TEST(ControlKit, LabelsAndTitlesShowMarkupAsWritten) {
+  auto window = SampleWindow();
+  for (const char* name : {"标签EX1", "窗口EX1"}) {
+    QWidget* control = platform::ui::Find(window.get(), name);
+    ASSERT_NE(control, nullptr) << name;
+    auto* label = qobject_cast<QLabel*>(control);
+    if (!label) label = control->findChild<QLabel*>();
+    ASSERT_NE(label, nullptr) << name;
+    platform::ui::SetText(control, "x");
+    const int plainWidth = label->sizeHint().width();
+    platform::ui::SetText(control, "<b>x</b>");
+    EXPECT_GT(label->sizeHint().width(), 3 * plainWidth) << name;  // the tags are drawn too
+  }
+}
+
 TEST(ControlKit, ListEntriesKeepTextIconAndItemValue) {
   auto window = SampleWindow();
   auto* list = platform::ui::Find<QListWidget>(window.get(), "列表框EX2");
