@@ -6,6 +6,7 @@
 #include "common/picture.h"
 #include "common/text.h"
 #include "main/mainwindow.h"
+#include "main/restart.h"
 #include "platform/files.h"
 #include "platform/process.h"
 #include "platform/programfolder.h"
@@ -81,7 +82,10 @@ void LoadPlugins() {
     PluginTable.push_back(std::move(record));
   }
   if (PluginTable.empty()) {
-    ShowMessageTo("加载PLUGS目录失败！请重启程序或重新安装！");
+    {
+      WatchdogPause reading;  // start-up is not hung while the user reads why it stops
+      ShowMessageTo("加载PLUGS目录失败！请重启程序或重新安装！");
+    }
     platform::ExitProcess(0);
     return;
   }

@@ -1,10 +1,14 @@
 #include "hostfixture.h"
 
+#include "main/restart.h"
 #include "platform/ui/controls.h"
 
 #include <QImage>
 #include <QListWidget>
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
 
 namespace {
 
@@ -109,6 +113,25 @@ TEST_F(PluginHostTest, NoRegisteredPluginEndsTheProgram) {
   EXPECT_EQ(box.title, "VelmoraTradelark2016");
   EXPECT_EQ(box.flags, platform::kMbIconStop);
   EXPECT_EQ(ExitCodes(), std::vector<std::string>{"0"});
+}
+
+// A start-up loads its configuration under a watchdog; the user reading why it cannot go on
+// is no hung start-up, so the box ends the program without a restart behind it.
+TEST_F(PluginHostTest, NoRestartWhileTheUserReadsThatNoPluginIsRegistered) {
+  WriteRegistry("");
+  SetConfigWatchdogDelay(std::chrono::milliseconds(100));
+  StartupFinished = 0;
+  StartConfigWatchdog();
+  platform::SetMessageBoxScript([](const platform::MessageBoxCall&) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    return platform::kAnswerOk;
+  });
+  LoadPlugins();
+  StopAllConfigWatchdogs();
+  SetConfigWatchdogDelay(std::chrono::milliseconds(18000));
+  StartupFinished = 1;
+  EXPECT_EQ(ExitCodes(), std::vector<std::string>{"0"});
+  for (const auto& call : shellCalls) EXPECT_NE(call.kind, "start");
 }
 
 TEST_F(PluginHostTest, LoadPluginGivesAWindowOrTheFailureValue) {
