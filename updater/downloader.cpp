@@ -5,6 +5,7 @@
 
 #include <curl/curl.h>
 #include <fcntl.h>
+#include <strings.h>
 #include <openssl/evp.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -59,6 +60,18 @@ std::int64_t ContentLength(CURL* curl) {
   curl_off_t length = -1;
   curl_easy_getinfo(curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
   return length > 0 ? length : 0;
+}
+
+// An HTTP answer that ends the transfer without error is the file only with a 2xx status: a
+// redirect that names no new address arrives as its own body.
+std::string HttpStatusFault(CURL* curl) {
+  const char* scheme = nullptr;
+  long status = 0;
+  curl_easy_getinfo(curl, CURLINFO_SCHEME, &scheme);
+  curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+  const bool http = scheme && ::strncasecmp(scheme, "http", 4) == 0;
+  if (!http || (status >= 200 && status < 300)) return {};
+  return "下载出错：HTTP " + std::to_string(status);
 }
 
 std::string HexDigest(EVP_MD_CTX* digest) {
@@ -154,6 +167,7 @@ void Downloader::Run(const DownloadTask& task, int generation) {
   curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, error);
   const CURLcode code = curl_easy_perform(curl);
   const std::int64_t length = ContentLength(curl);
+  const std::string statusFault = code == CURLE_OK ? HttpStatusFault(curl) : std::string();
   curl_easy_cleanup(curl);
 
   const bool written = !transfer.writeFailed && ::fsync(fd) == 0;
@@ -167,6 +181,7 @@ void Downloader::Run(const DownloadTask& task, int generation) {
     return;
   }
   if (code != CURLE_OK && !transfer.writeFailed) return fail(std::string("下载出错：") + (*error ? error : curl_easy_strerror(code)));
+  if (!statusFault.empty()) return fail(statusFault);
   if (!written || !closed) return fail("无法写入文件");
   if (!transfer.started) Post(generation, kStarted, length, {});  // an empty file
   if (!task.sha256.empty() && Lower(task.sha256) != HexDigest(digest.get())) return fail("文件校验失败");

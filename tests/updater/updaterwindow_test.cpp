@@ -75,7 +75,12 @@ class UpdaterTest : public testsupport::ProgramFolderTest {
 
   void Serve(const std::string& target, const std::string& body) {
     std::lock_guard lock(filesMutex);
-    files[target] = body;
+    files[target] = LoopbackServer::Answer(body, "application/octet-stream");
+  }
+  // The whole answer, status line and headers included.
+  void ServeRaw(const std::string& target, const std::string& answer) {
+    std::lock_guard lock(filesMutex);
+    files[target] = answer;
   }
   std::string Url(const std::string& target) const { return server.address() + target; }
   void WriteList(const std::string& urlBlock) {
@@ -131,7 +136,7 @@ class UpdaterTest : public testsupport::ProgramFolderTest {
     std::lock_guard lock(filesMutex);
     const auto found = files.find(request.target);
     if (found == files.end()) return std::string("HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
-    return LoopbackServer::Answer(found->second, "application/octet-stream");
+    return found->second;
   }};
   std::mutex callsMutex;
   std::vector<platform::ShellCall> calls;
@@ -233,12 +238,15 @@ TEST_F(UpdaterTest, AFailedRowStopsTheSequenceAndKeepsTheOldFile) {
   const std::string good = Bytes(4096, 'g');
   Serve("/good", good);
   Serve("/second", "second");
+  // A redirect that names no new address is not the file.
+  ServeRaw("/moved", "HTTP/1.1 302 Found\r\nContent-Length: 5\r\nConnection: close\r\n\r\nmoved");
   struct Case {
     const char* name;
     std::string row;  // the first row; it must fail
   };
   const std::vector<Case> cases = {
       {"server error", "0," + Url("/missing") + ",local:\\\\a.txt"},
+      {"redirect without an address", "0," + Url("/moved") + ",local:\\\\a.txt"},
       {"digest mismatch", "0," + Url("/good") + ",local:\\\\a.txt," + std::string(64, '0')},
       {"path outside the folder", "0," + Url("/good") + ",local:\\\\..\\a.txt"},
       {"absolute path elsewhere", "0," + Url("/good") + "," + platform::SystemPath(Base().string()) + "-x\\a.txt"},
@@ -246,6 +254,7 @@ TEST_F(UpdaterTest, AFailedRowStopsTheSequenceAndKeepsTheOldFile) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     platform::WriteWholeFile(folder.file("a.txt"), "old");
+    platform::DeleteFile(folder.file("b.txt"));
     WriteList(c.row + "\r\n0," + Url("/second") + ",local:\\\\b.txt");
     const size_t requestsBefore = server.requests().size();
     UpdaterWindow& updater = Open();
