@@ -15,6 +15,7 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QScrollBar>
 #include <QTimer>
 
 #include <malloc.h>
@@ -70,11 +71,15 @@ void Relist(bool renewTypedName) {
   if (!list) return;
   const std::string selected =
       list->currentRow() >= 0 ? platform::ui::ItemText(list, list->currentRow()) : std::string();
+  const int scrolled = list->verticalScrollBar()->value();
   list->clear();
   for (const std::string& name : platform::ListFolder(NotesFolder(), "*.txt")) {
     const int row = platform::ui::AddItem(list, name, NoteImage());
     if (!selected.empty() && name == selected) list->setCurrentRow(row);
   }
+  // The list stays where the user scrolled it.
+  list->doItemsLayout();
+  list->verticalScrollBar()->setValue(scrolled);
 }
 
 }  // namespace

@@ -3,7 +3,9 @@
 #include "tests/main/homepage_fixture.h"
 
 #include <QLineEdit>
+#include <QApplication>
 #include <QListWidget>
+#include <QScrollBar>
 #include <QTimer>
 #include <gmock/gmock.h>
 
@@ -142,6 +144,23 @@ TEST_F(NotesTest, TimerRelistsKeepingTheTypedNameAndTheSelection) {
   EXPECT_EQ(NameBox(), "草稿");
   EXPECT_THAT(Items(), ElementsAre("丙.txt"));
   EXPECT_EQ(CurrentItem(), "");
+}
+
+TEST_F(NotesTest, TimerRelistKeepsTheListWhereTheUserScrolledIt) {
+  platform::CreateFolder(folder.file("note"));
+  for (int i = 10; i < 70; ++i) platform::WriteWholeFile(Note("记事" + std::to_string(i) + ".txt"), "");
+  window->show();
+  ListNotes();
+  List()->setCurrentRow(0);
+  QApplication::processEvents();
+  QScrollBar* bar = List()->verticalScrollBar();
+  ASSERT_GT(bar->maximum(), 10);
+  bar->setValue(bar->maximum() / 2);
+  const int scrolled = bar->value();
+  OnNotesTimer();
+  QApplication::processEvents();
+  EXPECT_EQ(bar->value(), scrolled);
+  EXPECT_EQ(List()->currentRow(), 0);
 }
 
 TEST_F(NotesTest, OpeningGoesThroughTheShell) {
