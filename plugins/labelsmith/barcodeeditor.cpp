@@ -50,11 +50,10 @@ BarcodeEditor::~BarcodeEditor() {
 
 QWidget* BarcodeEditor::Control(std::string_view name) const { return platform::ui::Find(window_, name); }
 
-platform::DrawingBoard& BarcodeEditor::Board() const {
-  return platform::ui::Find<platform::DrawingBoardWidget>(window_, "画板_条形码")->board();
-}
+platform::DrawingBoard& BarcodeEditor::Board() const { return *board_; }
 
 void BarcodeEditor::Connect() {
+  board_ = &platform::ui::Find<platform::DrawingBoardWidget>(window_, "画板_条形码")->board();
   auto onClick = [this](std::string_view name, auto handler) {
     if (auto* button = platform::ui::Find<QAbstractButton>(window_, name)) {
       connect(button, &QAbstractButton::clicked, this, handler);

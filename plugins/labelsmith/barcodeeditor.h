@@ -25,7 +25,8 @@ class BarcodeEditor : public QObject {
   // when the window is destroyed.
   explicit BarcodeEditor(QWidget* window);
   ~BarcodeEditor() override;
-  // Connects the handlers to the window's controls.
+  // Connects the handlers to the window's controls and keeps the board, so that the export
+  // worker never walks the control tree, which belongs to the window thread.
   void Connect();
 
   void MakeBarcode(const std::string& code);
@@ -59,6 +60,7 @@ class BarcodeEditor : public QObject {
   platform::DrawingBoard& Board() const;
 
   QWidget* window_;
+  platform::DrawingBoard* board_ = nullptr;
   // BatchExportState: the worker, its busy flag and the counts of the current export.
   platform::Worker exportWorker_;
   std::atomic<bool> busy_{false};

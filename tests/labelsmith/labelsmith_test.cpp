@@ -18,6 +18,7 @@
 #include <QImage>
 #include <gtest/gtest.h>
 
+#include <condition_variable>
 #include <filesystem>
 #include <memory>
 #include <mutex>
@@ -320,4 +321,33 @@ TEST_F(LabelSmithTest, ExportNeedsACodeInTheSingleCodeBox) {
   Click("按钮_导出条形码2");
   WaitUntil([] { return false; }, 100);
   EXPECT_TRUE(platform::ShownDialogs().empty());
+}
+
+// The export worker must not walk the window's control tree, which the window thread changes
+// at any time (a context menu, a tooltip); a board renamed while the worker waits for its
+// folder stands in for such a change.
+TEST_F(LabelSmithTest, TheExportDrawsOnTheBoardItWasMadeWith) {
+  const std::string out = ExportFolder();
+  std::mutex gate;
+  std::condition_variable changed;
+  bool windowChanged = false;
+  platform::SetDialogScript([&](const platform::DialogCall&) {
+    std::unique_lock lock(gate);
+    changed.wait_for(lock, std::chrono::seconds(10), [&] { return windowChanged; });
+    return platform::DialogAnswer{out, -1};
+  });
+  SetText("编辑框_UPC列表", "036000291452\r\n6901234567908");
+  auto* boardWidget = platform::ui::Find<platform::DrawingBoardWidget>(window.get(), "画板_条形码");
+  Click("按钮_导出条形码2");
+  ASSERT_TRUE(WaitUntil([&] { return !platform::ShownDialogs().empty(); }));
+  boardWidget->setObjectName(QStringLiteral("renamed"));
+  {
+    std::lock_guard lock(gate);
+    windowChanged = true;
+  }
+  changed.notify_all();
+  ASSERT_TRUE(WaitUntil([&] { return !Messages().empty() && Text("按钮_导出条形码2") == "导出所有条形码"; }));
+  EXPECT_EQ(Messages(), std::vector<std::string>{"批量导出条形码图片完成。失败：0个，成功：2个。"});
+  EXPECT_TRUE(platform::ReadWholeFile(folder.file("out\\6901234567908.jpg")) == ExpectedPicture("6901234567908", 50));
+  EXPECT_TRUE(boardWidget->board().PictureBytes() == ExpectedPicture("6901234567908", 50));
 }
