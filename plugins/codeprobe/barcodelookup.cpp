@@ -84,6 +84,8 @@ void BarcodeLookup::SetStatus(std::string_view text) { platform::ui::SetText(Con
 
 void BarcodeLookup::InitProbeWindow() {
   LoadHttpSettings(kSettingsSection);
+  results_ = platform::ui::Find<QPlainTextEdit>(window_, "编辑框_查询结果");
+  progress_ = platform::ui::Find<QProgressBar>(window_, "进度条EX1");
   platform::ui::SetText(window_, PluginName());
   platform::ui::SetText(Control("窗口EX1"), PluginName());
   auto* sites = platform::ui::Find<QListWidget>(window_, "列表框EX2");
@@ -145,7 +147,7 @@ void BarcodeLookup::StopLookup() {
   ++run_;  // nothing the stopped worker posted shows any more
   busy_ = false;
   SetStatus(kIdleStatus);
-  platform::ui::Find<QProgressBar>(window_, "进度条EX1")->setValue(0);
+  progress_->setValue(0);
   workerStored_ = false;
 }
 
@@ -183,8 +185,8 @@ std::string BarcodeLookup::ValidationVerdict(std::string_view code) {
 }
 
 void BarcodeLookup::BarcodeCheck(const std::vector<std::string>& codes, int run) {
-  auto* results = platform::ui::Find<QPlainTextEdit>(window_, "编辑框_查询结果");
-  auto* progress = platform::ui::Find<QProgressBar>(window_, "进度条EX1");
+  QPlainTextEdit* results = results_;
+  QProgressBar* progress = progress_;
   PostForRun(run, [results, progress, count = static_cast<int>(codes.size())] {
     results->clear();
     // A range of 0 to 0 would turn the bar into a busy indicator.

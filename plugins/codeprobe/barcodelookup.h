@@ -11,6 +11,9 @@
 #include <string_view>
 #include <vector>
 
+class QPlainTextEdit;
+class QProgressBar;
+
 struct MarketplaceSite {
   std::string_view entryText;   // entry of the site list
   std::string_view alias;       // search alias of the site's product search
@@ -28,7 +31,8 @@ class BarcodeLookup : public QObject {
   // the window is destroyed.
   explicit BarcodeLookup(QWidget* window);
   ~BarcodeLookup() override;
-  // InitProbeWindow: caption, site list and the handlers.
+  // InitProbeWindow: caption, site list and the handlers. The controls the worker writes are
+  // kept here, so that it never walks the control tree, which belongs to the window thread.
   void InitProbeWindow();
 
   void StartLookup();
@@ -48,6 +52,8 @@ class BarcodeLookup : public QObject {
   QWidget* Control(std::string_view name) const;
 
   QWidget* window_;
+  QPlainTextEdit* results_ = nullptr;
+  QProgressBar* progress_ = nullptr;
   // LookupState.
   bool busy_ = false;
   std::vector<std::string> codeList_;

@@ -303,3 +303,16 @@ TEST_F(SlowAnswerTest, ASecondLookupWhileBusyIsRefused) {
   EXPECT_EQ(Results(), std::vector<std::string>{"6901234567908  √此码未被使用"});
   EXPECT_EQ(server.requests().size(), 1u);
 }
+
+// The worker must not walk the window's control tree, which the window thread changes at any
+// time; controls renamed after the window was made stand in for such a change.
+TEST_F(CodeProbeTest, TheLookupWritesToTheControlsTheWindowWasMadeWith) {
+  Control("编辑框_查询结果")->setObjectName(QStringLiteral("renamed results"));
+  auto* progress = platform::ui::Find<QProgressBar>(window.get(), "进度条EX1");
+  progress->setObjectName(QStringLiteral("renamed progress"));
+  LookUpList("6901234567908\r\n036000291452");
+  EXPECT_EQ(SplitCodeList(platform::ui::Text(platform::ui::Find(window.get(), "renamed results"))),
+            (std::vector<std::string>{"6901234567908  √此码未被使用", "036000291452  √此码未被使用"}));
+  EXPECT_EQ(progress->maximum(), 2);
+  EXPECT_EQ(progress->value(), 0);
+}
