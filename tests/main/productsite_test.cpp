@@ -1,4 +1,5 @@
 #include "config_fixture.h"
+#include "main/configfile.h"
 #include "platform/files.h"
 #include "platform/ini.h"
 
@@ -22,6 +23,9 @@ class ProductSite : public ConfigTest {
 // The site that scripts/run starts serves a configuration the program accepts as it is.
 TEST_F(ProductSite, ServesTheDefaultConfigurationAndPointsTheSettingsAtItself) {
   const std::string setup = folder.file("setup.ini");
+  // A copy kept from an earlier run, when the site listened on another port.
+  const std::string earlier = ConfigText("", "<托管URL>0</托管URL><通用配置><首页URL>http://127.0.0.1:1/index.html</首页URL></通用配置>");
+  ASSERT_TRUE(platform::WriteWholeFile(folder.file("RunSetup.vmc"), LocalCopyBytes(Rc4(earlier, MachineKey()))));
   site.start("python3", {TL_PRODUCT_SITE, "--setup-ini", QString::fromStdString(platform::NativePath(setup))});
   ASSERT_TRUE(site.waitForReadyRead(10000));
   const std::string address = site.readLine().trimmed().toStdString();

@@ -3,7 +3,8 @@
 
 Serves site/ with the configuration management.txt enciphered (RC4 with ConfigKey) at the
 primary, second and fallback addresses, and the text files in GBK as the program reads them.
-Optionally points a program folder's setup.ini at the site.
+Optionally points a program folder's setup.ini at the site (and drops its local copy of an
+earlier run's configuration).
 
   serve.py [--port N] [--key KEY] [--setup-ini PATH] [--address-file PATH]
 """
@@ -110,6 +111,9 @@ def main() -> int:
     if args.setup_ini:
         for section, values in settings_for(address, args.key).items():
             set_ini_keys(args.setup_ini, section, values)
+        # The site gets a new port every run; the program's one-day copy of an earlier run's
+        # configuration would point it at a site that is gone.
+        (args.setup_ini.parent / "RunSetup.vmc").unlink(missing_ok=True)
     if args.address_file:
         args.address_file.write_text(address + "\n")
     print(address, flush=True)
