@@ -34,7 +34,7 @@ bool CreateDesktopShortcut(std::string_view name, std::string_view target,
   const std::string desktop = SpecialFolderPath(0);
   if (desktop.empty()) return false;
   std::string path = desktop + fileName;
-  if (FindText(path, platform::kShortcutSuffix, 1, true) < 0) path += platform::kShortcutSuffix;
+  if (FindText(fileName, platform::kShortcutSuffix, 1, true) < 0) path += platform::kShortcutSuffix;
   platform::DeleteFile(path);
 
   const std::string native = platform::NativePath(target);

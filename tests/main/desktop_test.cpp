@@ -74,6 +74,22 @@ TEST_F(Desktop, ShortcutIsALauncherOnTheDesktopReplacingAnOlderOne) {
   EXPECT_FALSE(CreateDesktopShortcut("NoFolder", "TradelarkMain"));
 }
 
+// Only the shortcut's own name decides whether the launcher suffix is added.
+TEST_F(Desktop, SuffixIsAddedUnlessTheNameHasIt) {
+  const QString desktop = home.path() + "/my.desktop.d";
+  ASSERT_TRUE(QDir().mkpath(desktop));
+  QFile dirs(home.path() + "/.config/user-dirs.dirs");
+  ASSERT_TRUE(dirs.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  dirs.write("XDG_DESKTOP_DIR=\"$HOME/my.desktop.d\"\n");
+  dirs.close();
+  const std::string target = folder.path() + "\\TradelarkMain";
+  ASSERT_TRUE(CreateDesktopShortcut("VelmoraTradelark2016", target));
+  ASSERT_TRUE(CreateDesktopShortcut("Named.DESKTOP", target));
+  const std::string folderPath = platform::SystemPath(desktop.toStdString()) + "/";
+  EXPECT_TRUE(platform::PathExists(folderPath + "VelmoraTradelark2016.desktop"));
+  EXPECT_TRUE(platform::PathExists(folderPath + "Named.DESKTOP"));
+}
+
 TEST(ArchiveToolFolder, OnlyTheFoldersArchiveToolsExtractInto) {
   struct Case { const char* folder; bool refused; };
   const Case cases[] = {
