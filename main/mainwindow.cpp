@@ -139,6 +139,8 @@ MainWindow::MainWindow() {
   ConnectNotes();
 
   // A pick is a change of the current entry, or a click on the entry that is current already.
+  // Every press starts afresh, so a press released off its entry leaves no change behind.
+  toolList->viewport()->installEventFilter(this);
   connect(toolList, &QListWidget::currentRowChanged, this, [this](int row) {
     if (row < 0) return;
     selectionHandled_ = true;
@@ -156,6 +158,11 @@ MainWindow::~MainWindow() {
 }
 
 MainWindow* MainWindow::Instance() { return instance; }
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::MouseButtonPress) selectionHandled_ = false;
+  return QWidget::eventFilter(watched, event);
+}
 
 // The window never closes by itself: the program ends only through the Yes answer.
 void MainWindow::closeEvent(QCloseEvent* event) {

@@ -5,6 +5,7 @@
 
 #include <QImage>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -199,6 +200,36 @@ TEST_F(PluginHostTest, PicksSwitchBetweenHomeAndEmbeddedPlugins) {
     EXPECT_FALSE(BrowserFrame()->isHidden());
   }
   EXPECT_TRUE(platform::ShownMessageBoxes().empty());
+}
+
+// The user closes a stand-alone tool's window and clicks its entry, current already, again;
+// before, the press on that entry had been released off it.
+TEST_F(PluginHostTest, AClickOnTheCurrentEntryPicksItAfterAPressReleasedElsewhere) {
+  AddLibrary("standalone", "1a.so");
+  WriteRegistry(Block("1a.so", "甲", "0", "0"));
+  LoadPlugins();
+  window->show();
+  Pump();
+  QWidget* viewport = ToolList()->viewport();
+  const QPoint entry = ToolList()->visualItemRect(ToolList()->item(1)).center();
+  const QPoint below(entry.x(), viewport->height() - 2);
+  auto mouse = [viewport](QEvent::Type type, QPoint at) {
+    QMouseEvent event(type, at, viewport->mapToGlobal(at), Qt::LeftButton,
+                      type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(viewport, &event);
+  };
+  mouse(QEvent::MouseButtonPress, entry);
+  mouse(QEvent::MouseButtonRelease, below);
+  Pump();
+  QWidget* plugin = WindowOf(PluginTable[0]);
+  ASSERT_NE(plugin, nullptr);
+  EXPECT_FALSE(plugin->isHidden());
+
+  plugin->hide();
+  mouse(QEvent::MouseButtonPress, entry);
+  mouse(QEvent::MouseButtonRelease, entry);
+  Pump();
+  EXPECT_FALSE(plugin->isHidden());
 }
 
 TEST_F(PluginHostTest, FailedAndStandAlonePicksKeepTheirValues) {
