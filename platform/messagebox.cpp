@@ -56,7 +56,13 @@ int MessageBox(std::string_view text, std::string_view title, int flags, QWidget
   if (!app) return kAnswerOk;
   if (QThread::currentThread() == app->thread()) return ShowReal(call);
   int result = kAnswerOk;
-  QMetaObject::invokeMethod(app, [&] { result = ShowReal(call); }, Qt::BlockingQueuedConnection);
+  // The owner may go before the window thread gets to the box (a loading window at the end of
+  // start-up); then the box has none.
+  QPointer<QWidget> liveOwner = call.owner;
+  QMetaObject::invokeMethod(app, [&] {
+    call.owner = liveOwner.data();
+    result = ShowReal(call);
+  }, Qt::BlockingQueuedConnection);
   return result;
 }
 

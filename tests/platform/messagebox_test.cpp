@@ -9,6 +9,9 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <memory>
 #include <thread>
 
 namespace {
@@ -92,6 +95,32 @@ TEST_F(MessageBoxTest, RealBoxMapsFlagsAndAnswers) {
   ShowAndPress("<b>新版本</b>", 0, QMessageBox::Ok, seen);
   EXPECT_EQ(seen.text, platform::ToQString("<b>新版本</b>"));
   EXPECT_EQ(seen.format, Qt::PlainText);
+}
+
+// A worker asks while its owner window exists; the window is gone before the box can show.
+TEST_F(MessageBoxTest, OwnerGoneBeforeAWorkersBoxShowsLeavesItWithout) {
+  auto owner = std::make_unique<QWidget>();
+  std::atomic<int> answer{-1};
+  std::thread worker([&] { answer = platform::MessageBox("worker", "t", 0, owner.get()); });
+  while (platform::ShownMessageBoxes().empty()) std::this_thread::yield();
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));  // the box is waiting to be shown
+  owner.reset();
+  QWidget* shownOwner = reinterpret_cast<QWidget*>(1);
+  QTimer pressOk;
+  QObject::connect(&pressOk, &QTimer::timeout, [&] {
+    for (QWidget* widget : QApplication::allWidgets()) {
+      auto* box = qobject_cast<QMessageBox*>(widget);
+      if (!box || !box->isVisible()) continue;
+      shownOwner = box->parentWidget();
+      box->button(QMessageBox::Ok)->click();
+      return;
+    }
+  });
+  pressOk.start(0);
+  while (answer < 0) QCoreApplication::processEvents();
+  worker.join();
+  EXPECT_EQ(answer, platform::kAnswerOk);
+  EXPECT_EQ(shownOwner, nullptr);
 }
 
 }  // namespace
