@@ -9,6 +9,7 @@
 #include <array>
 #include <atomic>
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <mutex>
 
@@ -27,7 +28,7 @@ std::atomic<int> idleTimeoutSeconds{HttpSettings{}.idleTimeoutSeconds};
 class CookieStore {
  public:
   CookieStore() {
-    curl_global_init(CURL_GLOBAL_DEFAULT);
+    PrepareCurl();
     share_ = curl_share_init();
     curl_share_setopt(share_, CURLSHOPT_SHARE, CURL_LOCK_DATA_COOKIE);
     curl_share_setopt(share_, CURLSHOPT_USERDATA, this);
@@ -140,6 +141,14 @@ std::string HostOf(const std::string& url) {
 }
 
 }  // namespace
+
+void PrepareCurl() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    std::signal(SIGPIPE, SIG_IGN);
+    curl_global_init(CURL_GLOBAL_DEFAULT);
+  });
+}
 
 bool RunHttpExchange(HttpExchange& exchange) {
   CookieStore& cookies = ProcessCookies();

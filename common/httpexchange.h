@@ -25,6 +25,10 @@ struct HttpExchange {
   std::string answerBody;
 };
 
+// Sets libcurl up once for the process. Transfers run without signals, so a peer that closes
+// its end while we write must not end the program: broken pipes are ignored.
+void PrepareCurl();
+
 // Carries out the exchange; false when no whole answer was read (unreachable host, certificate
 // problem, timeout, or the calling worker told to stop).
 bool RunHttpExchange(HttpExchange& exchange);

@@ -1,5 +1,6 @@
 #include "updater/downloader.h"
 
+#include "common/httpexchange.h"
 #include "platform/programfolder.h"
 #include "platform/ui/windowthread.h"
 
@@ -95,7 +96,7 @@ std::string Lower(std::string text) {
 }  // namespace
 
 Downloader::Downloader(QObject* context, EventHandler onEvent) : context_(context), onEvent_(std::move(onEvent)) {
-  curl_global_init(CURL_GLOBAL_DEFAULT);
+  PrepareCurl();
 }
 
 Downloader::~Downloader() { Stop(); }

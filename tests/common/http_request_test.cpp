@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <csignal>
 #include <thread>
 
 namespace {
@@ -449,6 +450,15 @@ TEST(HttpRequestTest, FailuresGiveAnEmptyBody) {
   SelfSignedTlsServer tls;
   EXPECT_EQ(HttpRequest("https://127.0.0.1:" + std::to_string(tls.port()) + "/"), "");
   EXPECT_EQ(tls.handshakes(), 0);
+}
+
+// Transfers run without signals: a peer that hangs up while we write (a TLS alert after a refused
+// certificate) must give a failed request, not end the program by a broken pipe.
+TEST(HttpRequestTest, APeerThatHangsUpCannotEndTheProgram) {
+  HttpRequest("http://127.0.0.1:" + std::to_string(ClosedPort()) + "/");
+  struct sigaction current {};
+  ASSERT_EQ(sigaction(SIGPIPE, nullptr, &current), 0);
+  EXPECT_EQ(current.sa_handler, SIG_IGN);
 }
 
 TEST(HttpReadFileTest, BodyOfASuccessfulAnswerAndTheStatusCode) {
