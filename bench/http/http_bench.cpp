@@ -1,12 +1,11 @@
 // GET of a small page from a loopback server: HttpRequest against a bare libcurl easy-handle
 // loop in the same run, and the ratio of the two.
 #include "common/httprequest.h"
+#include "tests/support/loopback_socket.h"
 
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -22,17 +21,9 @@ namespace {
 class PageServer {
  public:
   PageServer() {
-    listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
-    int on = 1;
-    ::setsockopt(listener_, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(listener_, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-    ::listen(listener_, 64);
-    socklen_t len = sizeof addr;
-    ::getsockname(listener_, reinterpret_cast<sockaddr*>(&addr), &len);
-    address_ = "http://127.0.0.1:" + std::to_string(ntohs(addr.sin_port)) + "/page";
+    int port = 0;
+    listener_ = testsupport::BindLoopback(&port);
+    address_ = "http://127.0.0.1:" + std::to_string(port) + "/page";
     thread_ = std::thread([this] { Serve(); });
   }
   ~PageServer() {

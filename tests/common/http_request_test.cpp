@@ -1,6 +1,7 @@
 #include "common/httprequest.h"
 
 #include "tests/support/loopback_server.h"
+#include "tests/support/loopback_socket.h"
 #include "tests/support/program_folder.h"
 
 #include <gtest/gtest.h>
@@ -9,8 +10,6 @@
 #include <openssl/ssl.h>
 #include <openssl/x509.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -34,15 +33,9 @@ std::string HostLine(const LoopbackServer& server) {
 
 // A port on 127.0.0.1 where nothing listens.
 int ClosedPort() {
-  const int probe = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in addr{};
-  addr.sin_family = AF_INET;
-  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ::bind(probe, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-  socklen_t len = sizeof addr;
-  ::getsockname(probe, reinterpret_cast<sockaddr*>(&addr), &len);
-  ::close(probe);
-  return ntohs(addr.sin_port);
+  int port = 0;
+  ::close(testsupport::BindLoopback(&port, 0));
+  return port;
 }
 
 // A TLS server on 127.0.0.1 with a self-signed certificate made on the spot; it counts the
@@ -67,15 +60,7 @@ class SelfSignedTlsServer {
     X509_free(cert);
     EVP_PKEY_free(key);
 
-    listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(listener_, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-    ::listen(listener_, 4);
-    socklen_t len = sizeof addr;
-    ::getsockname(listener_, reinterpret_cast<sockaddr*>(&addr), &len);
-    port_ = ntohs(addr.sin_port);
+    listener_ = testsupport::BindLoopback(&port_, 4);
     thread_ = std::thread([this] { ServeOne(); });
   }
   ~SelfSignedTlsServer() {
