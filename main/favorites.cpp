@@ -74,20 +74,6 @@ void ShowIcon(QWidget* window, int slot, const std::string& bytes) {
   }
 }
 
-// url.txt keeps CR LF line ends; the edit box works with "\n".
-std::string ReplaceAll(std::string text, std::string_view from, std::string_view to) {
-  for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
-    text.replace(at, from.size(), to);
-  }
-  return text;
-}
-
-std::string PanelTextToFile(const std::string& panel) {
-  return ReplaceAll(ReplaceAll(panel, "\r\n", "\n"), "\n", "\r\n");
-}
-
-std::string FileTextToPanel(const std::string& file) { return ReplaceAll(file, "\r\n", "\n"); }
-
 std::vector<std::string> SplitAtCrLf(std::string_view text) {
   std::vector<std::string> lines;
   if (text.empty()) return lines;
@@ -129,7 +115,7 @@ void Refresh(FavoritesState* state, std::string panelText) {
   platform::CreateFolder(platform::ProgramFolder() + "\\UrlIco");
 
   const std::string file = FavoritesFile();
-  if (!platform::WriteWholeFile(file, PanelTextToFile(panelText))) {
+  if (!platform::WriteWholeFile(file, panelText)) {
     state->Post([window] { FinishSave(window); });
     return;
   }
@@ -181,7 +167,7 @@ void BuildFavoritesBar() {
   if (!window) return;
   FavoritesState* state = StateOf(window);
   const std::string file = FavoritesFile();
-  platform::ui::SetText(Control(window, "编辑框_网址"), FileTextToPanel(ReadTextFile(file)));
+  platform::ui::SetText(Control(window, "编辑框_网址"), ReadTextFile(file));
 
   std::vector<std::string> urls;
   std::vector<MissingIcon> missing;

@@ -166,7 +166,7 @@ void SetText(QWidget* control, std::string_view text) {
   const QString value = ToQString(text);
   if (auto* frame = qobject_cast<SkinFrame*>(control)) frame->SetTitle(text);
   else if (auto* edit = qobject_cast<QLineEdit*>(control)) edit->setText(value);
-  else if (auto* lines = qobject_cast<QPlainTextEdit*>(control)) lines->setPlainText(value);
+  else if (auto* lines = qobject_cast<QPlainTextEdit*>(control)) lines->setPlainText(QString(value).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
   else if (auto* label = qobject_cast<QLabel*>(control)) label->setText(value);
   else if (auto* button = qobject_cast<QAbstractButton*>(control)) button->setText(value);
   else if (auto* box = qobject_cast<QComboBox*>(control)) {
@@ -180,7 +180,8 @@ std::string Text(const QWidget* control) {
   QString value;
   if (auto* frame = qobject_cast<const SkinFrame*>(control)) return frame->Title();
   if (auto* edit = qobject_cast<const QLineEdit*>(control)) value = edit->text();
-  else if (auto* lines = qobject_cast<const QPlainTextEdit*>(control)) value = lines->toPlainText();
+  else if (auto* lines = qobject_cast<const QPlainTextEdit*>(control))
+    value = lines->toPlainText().replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
   else if (auto* label = qobject_cast<const QLabel*>(control)) value = label->text();
   else if (auto* button = qobject_cast<const QAbstractButton*>(control)) value = button->text();
   else if (auto* box = qobject_cast<const QComboBox*>(control)) value = box->currentText();

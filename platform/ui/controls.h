@@ -77,6 +77,8 @@ std::string ControlName(const QObject* control);
 
 // Caption or content as GBK: edit boxes (text), labels, buttons, check boxes, combo boxes (the
 // current text), the skin frame (its title), list boxes (the current entry), windows (caption).
+// Multi-line edit boxes give their lines joined by CR LF, as the system's edit boxes do, and
+// take CR LF or LF.
 void SetText(QWidget* control, std::string_view text);
 std::string Text(const QWidget* control);
 

@@ -84,8 +84,8 @@ TEST_F(FavoritesTest, BuildFillsSlotsFromUrlLines) {
     EXPECT_EQ(urls, wantUrls);
     EXPECT_FALSE(FavoritesBusy()) << "nothing to fetch";
   }
-  // The panel shows the file, lines as the edit box keeps them.
-  EXPECT_EQ(Readable(TextOf(window.get(), "编辑框_网址")).substr(0, 17), "s1|http://1\ns2|ht");
+  // The panel shows the file; its text comes back with CR LF line ends, as url.txt keeps them.
+  EXPECT_EQ(Readable(TextOf(window.get(), "编辑框_网址")).substr(0, 18), "s1|http://1\r\ns2|ht");
 }
 
 TEST_F(FavoritesTest, MissingUrlFileGivesCustomSlotsOpeningTheProductSite) {

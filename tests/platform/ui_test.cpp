@@ -98,8 +98,12 @@ TEST(ControlKit, CaptionsAndValuesAreGbkTexts) {
     EXPECT_EQ(platform::ui::Text(control), "新文字 abc“|”") << c.name;
   }
   auto* lines = platform::ui::Find<QPlainTextEdit>(window.get(), "编辑框_网址");
-  platform::ui::SetText(lines, "第一行\r\n第二行");
-  EXPECT_EQ(lines->blockCount(), 2);
+  // Lines come back joined by CR LF, as the system's edit boxes give them, whichever was put in.
+  for (const char* text : {"第一行\r\n第二行", "第一行\n第二行"}) {
+    platform::ui::SetText(lines, text);
+    EXPECT_EQ(lines->blockCount(), 2);
+    EXPECT_EQ(platform::ui::Text(lines), "第一行\r\n第二行");
+  }
 
   auto* combo = platform::ui::Find<QComboBox>(window.get(), "组合框1");
   platform::ui::AddItem(combo, "美元");
