@@ -7,12 +7,12 @@
 #include "plugins/barcode/codelist.h"
 #include "plugins/codeprobe/barcodelookup.h"
 #include "plugins/contract/plugin.h"
+#include "tests/support/event_loop.h"
 #include "tests/support/loopback_server.h"
 #include "tests/support/program_folder.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QListWidget>
 #include <QProgressBar>
 #include <gtest/gtest.h>
@@ -27,17 +27,8 @@ constexpr const char* kSettingKeys[] = {
     "MarketplaceUsAddress", "MarketplaceUkAddress", "MarketplaceJpAddress", "MarketplaceDeAddress",
     "MarketplaceFrAddress", "MarketplaceItAddress", "MarketplaceEsAddress", "MarketplaceCaAddress"};
 
-bool WaitUntil(const std::function<bool()>& done, int milliseconds = 10000) {
-  QElapsedTimer timer;
-  timer.start();
-  while (!done()) {
-    if (timer.elapsed() > milliseconds) return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-  }
-  return true;
-}
-
-void Pump(int milliseconds) { WaitUntil([] { return false; }, milliseconds); }
+using testsupport::Pump;
+using testsupport::WaitUntil;
 
 const std::string kNotUsedPage = "<html><title>Amazon.com: 6901234567908</title>no results</html>";
 const std::string kUsedPage =

@@ -8,13 +8,13 @@
 #include "platform/ui/drawingboard.h"
 #include "plugins/barcode/drawing.h"
 #include "plugins/contract/plugin.h"
+#include "tests/support/event_loop.h"
 #include "tests/support/program_folder.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
-#include <QElapsedTimer>
 #include <QImage>
 #include <gtest/gtest.h>
 
@@ -25,15 +25,7 @@
 
 namespace {
 
-bool WaitUntil(const std::function<bool()>& done, int milliseconds = 10000) {
-  QElapsedTimer timer;
-  timer.start();
-  while (!done()) {
-    if (timer.elapsed() > milliseconds) return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-  }
-  return true;
-}
+using testsupport::WaitUntil;
 
 class LabelSmithTest : public testsupport::ProgramFolderTest {
  protected:

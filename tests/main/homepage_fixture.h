@@ -7,10 +7,10 @@
 #include "platform/messagebox.h"
 #include "platform/process.h"
 #include "platform/ui/controls.h"
+#include "tests/support/event_loop.h"
 #include "tests/support/program_folder.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -30,16 +30,7 @@ inline std::string TextOf(QWidget* window, const std::string& name) {
   return platform::ui::Text(Control(window, name));
 }
 
-template <class Done>
-bool WaitUntil(Done done, int milliseconds = 10000) {
-  QElapsedTimer clock;
-  clock.start();
-  while (!done()) {
-    if (clock.elapsed() > milliseconds) return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-  }
-  return true;
-}
+using testsupport::WaitUntil;
 
 // Records what would have been opened, and answers message boxes from a script.
 class HomePageTest : public testsupport::ProgramFolderTest {

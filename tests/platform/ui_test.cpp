@@ -3,11 +3,11 @@
 #include "platform/ui/skinframe.h"
 #include "platform/ui/timer.h"
 #include "platform/ui/windowthread.h"
+#include "tests/support/event_loop.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -25,14 +25,8 @@ using platform::ui::Kind;
 
 namespace {
 
-// Runs the event loop until done() or a second has passed.
-template <class Done>
-bool WaitFor(Done done) {
-  QElapsedTimer clock;
-  clock.start();
-  while (!done() && clock.elapsed() < 1000) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-  return done();
-}
+using testsupport::Pump;
+using testsupport::WaitUntil;
 
 std::unique_ptr<QWidget> SampleWindow() {
   auto window = std::make_unique<QWidget>();
@@ -175,12 +169,12 @@ TEST(ControlKit, TimerPeriodZeroStops) {
   QObject::connect(&timer, &QTimer::timeout, [&] { ++ticks; });
   timer.SetPeriod(5);
   EXPECT_TRUE(timer.isActive());
-  EXPECT_TRUE(WaitFor([&] { return ticks >= 2; }));
+  EXPECT_TRUE(WaitUntil([&] { return ticks >= 2; }, 1000));
   timer.SetPeriod(0);
   EXPECT_FALSE(timer.isActive());
   EXPECT_EQ(timer.Period(), 0);
   const int stoppedAt = ticks;
-  WaitFor([] { return false; });
+  Pump(1000);
   EXPECT_EQ(ticks, stoppedAt);
 }
 
@@ -197,7 +191,7 @@ TEST(ControlKit, WorkersPostChangesToTheWindowThread) {
   worker.join();
   EXPECT_TRUE(posted);
   EXPECT_EQ(platform::ui::Text(edit), "初始");  // nothing ran before the loop
-  EXPECT_TRUE(WaitFor([&] { return ranOnWindowThread.load(); }));
+  EXPECT_TRUE(WaitUntil([&] { return ranOnWindowThread.load(); }, 1000));
   EXPECT_EQ(platform::ui::Text(edit), "来自工作线程");
 }
 

@@ -6,6 +6,7 @@
 #include "platform/messagebox.h"
 #include "platform/process.h"
 #include "platform/ui/controls.h"
+#include "tests/support/event_loop.h"
 #include "tests/support/loopback_server.h"
 #include "tests/support/program_folder.h"
 #include "tests/updater/standin_program.h"
@@ -13,7 +14,6 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QCryptographicHash>
-#include <QElapsedTimer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTreeWidget>
@@ -32,16 +32,10 @@ namespace fs = std::filesystem;
 using platform::ui::Find;
 using testsupport::LoopbackServer;
 using testsupport::RawRequest;
+using testsupport::WaitUntil;
 
 namespace {
 
-template <class Done>
-bool WaitFor(Done done, int milliseconds = 10000) {
-  QElapsedTimer clock;
-  clock.start();
-  while (!done() && clock.elapsed() < milliseconds) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-  return done();
-}
 
 std::string Sha256(const std::string& bytes) {
   return QCryptographicHash::hash(QByteArray::fromStdString(bytes), QCryptographicHash::Sha256).toHex().toStdString();
@@ -183,7 +177,7 @@ TEST_F(UpdaterTest, DownloadsEveryRowThenFinishes) {
               ",local:\\\\docs\\readme.txt\r\n1," + Url("/tool") + ",local:\\\\tool\r\n");
     UpdaterWindow& updater = Open();
     updater.ReadUpdateList();
-    ASSERT_TRUE(WaitFor([&] { return FinishShown() || RowSettled(updater.CurrentRow() - 1); }));
+    ASSERT_TRUE(WaitUntil([&] { return FinishShown() || RowSettled(updater.CurrentRow() - 1); }));
     ASSERT_TRUE(FinishShown());
 
     EXPECT_EQ(Cell(0, 0), "TradelarkMain");
@@ -259,8 +253,8 @@ TEST_F(UpdaterTest, AFailedRowStopsTheSequenceAndKeepsTheOldFile) {
     const size_t requestsBefore = server.requests().size();
     UpdaterWindow& updater = Open();
     updater.ReadUpdateList();
-    ASSERT_TRUE(WaitFor([&] { return RowSettled(0); }));
-    WaitFor([] { return false; }, 200);  // room for a wrongly started next row
+    ASSERT_TRUE(WaitUntil([&] { return RowSettled(0); }));
+    WaitUntil([] { return false; }, 200);  // room for a wrongly started next row
     EXPECT_EQ(Icon(0), UpdaterWindow::kIconFailed);
     EXPECT_EQ(Cell(0, 4), "下载失败");
     EXPECT_EQ(Icon(1), UpdaterWindow::kIconWaiting);
@@ -284,7 +278,7 @@ TEST_F(UpdaterTest, AMatchingDigestInAnyLetterCasePasses) {
   for (char& c : digest) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   WriteList("0," + Url("/d") + ",local:\\\\d.bin," + digest);
   Open().ReadUpdateList();
-  ASSERT_TRUE(WaitFor([&] { return FinishShown() || RowSettled(0); }));
+  ASSERT_TRUE(WaitUntil([&] { return FinishShown() || RowSettled(0); }));
   EXPECT_TRUE(FinishShown());
   EXPECT_EQ(OnDisk("d.bin"), body);
 }
@@ -294,7 +288,7 @@ TEST_F(UpdaterTest, AnAnswerWithoutSizeCountsWhatArrived) {
   server.setResponder([body](const RawRequest&) { return "HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n" + body; });
   WriteList("0," + Url("/s") + ",local:\\\\s.bin");
   Open().ReadUpdateList();
-  ASSERT_TRUE(WaitFor([&] { return FinishShown() || RowSettled(0); }));
+  ASSERT_TRUE(WaitUntil([&] { return FinishShown() || RowSettled(0); }));
   EXPECT_TRUE(FinishShown());
   EXPECT_EQ(Cell(0, 2), "4KB");
   EXPECT_EQ(Cell(0, 3), "4KB");
@@ -315,7 +309,7 @@ TEST_F(UpdaterTest, CancelAsksAndLeavesEverythingInPlace) {
   UpdaterWindow& updater = Open();
   updater.show();
   updater.ReadUpdateList();
-  ASSERT_TRUE(WaitFor([&] { return !server.requests().empty(); }));
+  ASSERT_TRUE(WaitUntil([&] { return !server.requests().empty(); }));
 
   answer = platform::kAnswerNo;
   Find<QPushButton>(&updater, "按钮1")->click();
@@ -333,7 +327,7 @@ TEST_F(UpdaterTest, CancelAsksAndLeavesEverythingInPlace) {
     release = true;
   }
   opened.notify_all();
-  WaitFor([] { return false; }, 200);
+  WaitUntil([] { return false; }, 200);
   EXPECT_EQ(OnDisk("a.txt"), "old");
   EXPECT_TRUE(HiddenFiles().empty());
   EXPECT_TRUE(platform::PathExists(folder.file("UpdateTemp.tmp")));
@@ -355,7 +349,7 @@ TEST_F(UpdaterTest, EndsOnlyTheMainProgramAndListedProgramsOfItsFolder) {
   const auto ended = Calls("end");
   ASSERT_EQ(ended.size(), 1u);
   EXPECT_EQ(ended[0].target, std::to_string(helper.pid()));
-  ASSERT_TRUE(WaitFor([&] { return FinishShown() || RowSettled(0); }));
+  ASSERT_TRUE(WaitUntil([&] { return FinishShown() || RowSettled(0); }));
   EXPECT_EQ(OnDisk("helper"), "new helper");
   fs::remove_all(other);
 }
@@ -371,7 +365,7 @@ TEST_F(UpdaterTest, ReplacesTheRunningMainProgramAndStartsItAgain) {
   updater.show();
   updater.ReadUpdateList();
   EXPECT_TRUE(mainProgram.Ended());
-  ASSERT_TRUE(WaitFor([&] { return FinishShown() || RowSettled(0); }));
+  ASSERT_TRUE(WaitUntil([&] { return FinishShown() || RowSettled(0); }));
   ASSERT_TRUE(FinishShown());
   EXPECT_EQ(OnDisk("TradelarkMain"), newProgram);
   EXPECT_TRUE(Executable("TradelarkMain"));
