@@ -4,12 +4,15 @@
 Serves site/ with the configuration management.txt enciphered (RC4 with ConfigKey) at the
 primary, second and fallback addresses, and the text files in GBK as the program reads them.
 Optionally points a program folder's setup.ini at the site (and drops its local copy of an
-earlier run's configuration).
+earlier run's configuration). Each module of services/ stands in for the outside services of
+one tool: its handle(request) answers the requests it knows, its settings(address) gives the
+setup.ini keys that point the tool at this site.
 
   serve.py [--port N] [--key KEY] [--setup-ini PATH] [--address-file PATH]
 """
 import argparse
 import http.server
+import importlib
 import os
 import pathlib
 import shutil
@@ -74,9 +77,15 @@ def set_ini_keys(path: pathlib.Path, section: str, values: dict) -> None:
     path.write_bytes(("\r\n".join(lines) + "\r\n").encode("latin-1"))
 
 
-def settings_for(address: str, key: str) -> dict:
+def load_services() -> list:
+    sys.path.insert(0, str(HERE))
+    return [importlib.import_module(f"services.{path.stem}")
+            for path in sorted((HERE / "services").glob("*.py")) if not path.stem.startswith("_")]
+
+
+def settings_for(address: str, key: str, services=()) -> dict:
     """The settings that point the program folder at this site, by section."""
-    return {
+    settings = {
         "TradelarkMain": {
             "ConfigKey": key,
             "ProductServerAddress": address,
@@ -86,6 +95,10 @@ def settings_for(address: str, key: str) -> dict:
         "Update": {"ProductSiteAddress": address},
         "9zAssist": {"ProductSiteAddress": address},
     }
+    for service in services:
+        for section, values in service.settings(address).items():
+            settings.setdefault(section, {}).update(values)
+    return settings
 
 
 def main() -> int:
@@ -97,10 +110,19 @@ def main() -> int:
     args = parser.parse_args()
 
     root = pathlib.Path(tempfile.mkdtemp(prefix="tradelark-site-"))
+    services = load_services()
 
     class Handler(http.server.SimpleHTTPRequestHandler):
         def __init__(self, *a, **kw):
             super().__init__(*a, directory=str(root), **kw)
+
+        def do_GET(self):
+            if not any(service.handle(self) for service in services):
+                super().do_GET()
+
+        def do_POST(self):
+            if not any(service.handle(self) for service in services):
+                self.send_error(404)
 
         def log_message(self, fmt, *a):
             sys.stderr.write("product-site: " + (fmt % a) + "\n")
@@ -109,7 +131,7 @@ def main() -> int:
     address = f"http://127.0.0.1:{server.server_address[1]}"
     build_site(root, address, args.key)
     if args.setup_ini:
-        for section, values in settings_for(address, args.key).items():
+        for section, values in settings_for(address, args.key, services).items():
             set_ini_keys(args.setup_ini, section, values)
         # The site gets a new port every run; the program's one-day copy of an earlier run's
         # configuration would point it at a site that is gone.
