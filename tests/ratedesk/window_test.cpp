@@ -272,13 +272,13 @@ class SlowRateWindowTest : public RateWindowTest {
     RateWindowTest::SetUp();
     // The conversion answer comes only when the test lets it go.
     server.setStreamResponder([this](const testsupport::RawRequest& request, testsupport::AnswerStream& stream) {
-      if (request.target != "/apistore/currencyservice/type") {
-        while (!release && stream.sleep(std::chrono::milliseconds(20))) {}
-      }
+      const bool types = request.target == "/apistore/currencyservice/type";
+      while (!(types ? releaseTypes : release) && stream.sleep(std::chrono::milliseconds(20))) {}
       stream.send(Answer(request));
     });
   }
   std::atomic<bool> release{false};
+  std::atomic<bool> releaseTypes{true};
 };
 
 TEST_F(SlowRateWindowTest, TheResultWaitsForTheAnswerAndASecondClickIsIgnored) {
@@ -318,4 +318,14 @@ TEST_F(SlowRateWindowTest, ClosingTheWindowEndsARunningConversion) {
   ASSERT_TRUE(WaitUntil([&] { return Conversions() == 1; }));
   window.reset();  // returns once the request has been dropped
   Pump(100);
+}
+
+TEST_F(SlowRateWindowTest, ClosingTheWindowWhileTheListsLoadEndsTheLoader) {
+  releaseTypes = false;
+  window.reset(CreatePluginWindow());
+  PluginWindow = window.get();
+  ASSERT_TRUE(WaitUntil([&] { return !server.requests().empty(); }));
+  window.reset();  // returns once the request has been dropped
+  Pump(100);
+  EXPECT_EQ(server.requests().size(), 1u);
 }
