@@ -30,10 +30,21 @@ struct Answer {
   }
 };
 
+// The program folder handed to the plug-ins. Tools that fetch when their window opens find
+// their services at a closed port on 127.0.0.1.
+const char* HostFolderText() {
+  static const testsupport::TempProgramFolder folder;
+  static const std::string path = [] {
+    platform::WriteWholeFile(folder.file("setup.ini"), "[4RateDesk]\r\nRateServiceAddress=http://127.0.0.1:1\r\n");
+    return folder.path();
+  }();
+  return path.c_str();
+}
+
 Answer Call(LoadPlugFunction loadPlug, const char* token) {
   Answer answer;
   static char block[16];
-  answer.window = loadPlug("VelmoraTradelark2016", "20163223", "/opt/tradelark",
+  answer.window = loadPlug("VelmoraTradelark2016", "20163223", HostFolderText(),
                            0, reinterpret_cast<std::intptr_t>(block), &answer.descriptorAddress,
                            token, "", sizeof block);
   return answer;
