@@ -2,6 +2,7 @@
 #include "common/text.h"
 #include "platform/files.h"
 #include "platform/gbk.h"
+#include "platform/ini.h"
 #include "plugins/contract/contract.h"
 #include "tests/support/program_folder.h"
 
@@ -30,10 +31,20 @@ struct Answer {
   }
 };
 
+// The host's program folder: its settings point the tools that fetch at creation at a closed
+// port on 127.0.0.1.
+const std::string& HostFolder() {
+  static const testsupport::TempProgramFolder folder;
+  static const bool written =
+      platform::WriteIni(folder.file("setup.ini"), "5ZoneClock", "WorldTimeSiteAddress", "http://127.0.0.1:1/");
+  (void)written;
+  return folder.path();
+}
+
 Answer Call(LoadPlugFunction loadPlug, const char* token) {
   Answer answer;
   static char block[16];
-  answer.window = loadPlug("VelmoraTradelark2016", "20163223", "/opt/tradelark",
+  answer.window = loadPlug("VelmoraTradelark2016", "20163223", HostFolder().c_str(),
                            0, reinterpret_cast<std::intptr_t>(block), &answer.descriptorAddress,
                            token, "", sizeof block);
   return answer;
@@ -98,7 +109,8 @@ TEST(PluginContract, AWrongHandshakeIsRefusedWithoutEffect) {
 }
 
 TEST(PluginContract, NullTextsCountAsEmpty) {
-  LoadPlugFunction loadPlug = LoadPlugOf("5ZoneClock");
+  // A tool that keeps the host's title and version too, and fetches nothing at creation.
+  LoadPlugFunction loadPlug = LoadPlugOf("2bCodeProbe");
   ASSERT_NE(loadPlug, nullptr);
   std::intptr_t descriptorAddress = 0;
   const std::intptr_t window = loadPlug(nullptr, nullptr, nullptr, 0, 0, &descriptorAddress,
