@@ -154,5 +154,7 @@ void WorldClock::SetButtonsEnabled(bool enabled) {
 
 void WorldClock::Resume() {
   SetButtonsEnabled(true);
+  // Shown at once: a click before the first tick would read the waiting text as its time.
+  TickWorldClocks();
   ticker_->SetPeriod(kTickPeriod);
 }

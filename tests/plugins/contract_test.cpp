@@ -4,6 +4,8 @@
 #include "platform/gbk.h"
 #include "platform/ini.h"
 #include "plugins/contract/contract.h"
+#include "tests/support/event_loop.h"
+#include "tests/support/loopback_server.h"
 #include "tests/support/program_folder.h"
 
 #include <QWidget>
@@ -31,12 +33,19 @@ struct Answer {
   }
 };
 
-// The host's program folder: its settings point the tools that fetch at creation at a closed
-// port on 127.0.0.1.
+// The world-time site of the host's settings: every page is missing.
+testsupport::LoopbackServer& WorldTimeSite() {
+  static testsupport::LoopbackServer site([](const testsupport::RawRequest&) {
+    return testsupport::LoopbackServer::Answer("", "text/html", "HTTP/1.1 404 Not Found");
+  });
+  return site;
+}
+
+// The host's program folder: its settings point the tools that fetch at creation at 127.0.0.1.
 const std::string& HostFolder() {
   static const testsupport::TempProgramFolder folder;
-  static const bool written =
-      platform::WriteIni(folder.file("setup.ini"), "5ZoneClock", "WorldTimeSiteAddress", "http://127.0.0.1:1/");
+  static const bool written = platform::WriteIni(folder.file("setup.ini"), "5ZoneClock", "WorldTimeSiteAddress",
+                                                 WorldTimeSite().address() + "/");
   (void)written;
   return folder.path();
 }
@@ -117,6 +126,16 @@ TEST(PluginContract, NullTextsCountAsEmpty) {
                                         kPluginHandshakeToken.data(), nullptr, 0);
   EXPECT_NE(window, 0);
   EXPECT_NE(descriptorAddress, 0);
+}
+
+// A plug-in's own copy of the shared routines reads its settings in the host's folder, not in
+// the test program's.
+TEST(PluginContract, ThePluginsSharedRoutinesReadTheHostsSettings) {
+  LoadPlugFunction loadPlug = LoadPlugOf("5ZoneClock");
+  ASSERT_NE(loadPlug, nullptr);
+  ASSERT_NE(Call(loadPlug, kPluginHandshakeToken.data()).window, 0);
+  ASSERT_TRUE(testsupport::WaitUntil([] { return WorldTimeSite().requests().size() == 4; }));
+  EXPECT_EQ(WorldTimeSite().requests().at(0).target, "/beijing/");
 }
 
 TEST(PluginContract, LaterCallsReuseTheWindow) {

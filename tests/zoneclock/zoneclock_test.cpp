@@ -209,6 +209,13 @@ TEST_F(ZoneClockTest, TheFirstRefreshRunsOnAWorkerWithTheButtonsOffAndNoTicking)
   EXPECT_TRUE(ButtonsEnabled());
   const char* zones[] = {"GMT+8", "GMT-8(夏令时 GMT-7)", "GMT+0", "GMT+9"};
   for (int city = 0; city < 4; ++city) EXPECT_EQ(Text(kZoneLabels[city]), zones[city]);
+  // The clocks show at once, so an early click sets the page's time, not the waiting text.
+  EXPECT_EQ(Text(kDateLabels[0]), "2016-03-22");
+  EXPECT_EQ(Text(kTimeLabels[0]), "23:59:59");
+  Button(kButtons[0])->click();
+  ASSERT_TRUE(WaitUntil([&] { return !ClockSet().empty(); }));
+  EXPECT_TRUE(ClockSet()[0] == (platform::DateTime{2016, 3, 22, 23, 59, 59}));
+  ASSERT_TRUE(WaitUntil([&] { return Ticker()->Period() == 500; }));
 }
 
 TEST_F(ZoneClockTest, TheClocksRunOnTheComputersClockFromTheRefreshStart) {
