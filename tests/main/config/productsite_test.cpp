@@ -1,4 +1,5 @@
 #include "tests/main/config_fixture.h"
+#include "common/worldtime.h"
 #include "main/config/configfile.h"
 #include "platform/files.h"
 #include "platform/ini.h"
@@ -45,6 +46,23 @@ TEST_F(ProductSite, ServesTheDefaultConfigurationAndPointsTheSettingsAtItself) {
   ReloadRemoteConfig();  // the fallback address serves it too
   EXPECT_EQ(CurrentRemoteConfig().homePage, address + "/index.html");
   EXPECT_FALSE(Exited());
+}
+
+// The world clock reads the site's city pages as it reads the world-time site's.
+TEST_F(ProductSite, ServesTheWorldClocksCityPages) {
+  const std::string setup = folder.file("setup.ini");
+  site.start("python3", {TL_PRODUCT_SITE, "--setup-ini", QString::fromStdString(platform::NativePath(setup))});
+  ASSERT_TRUE(site.waitForReadyRead(10000));
+  const std::string address = site.readLine().trimmed().toStdString();
+  EXPECT_EQ(platform::ReadIni(setup, "5ZoneClock", "WorldTimeSiteAddress"), address + "/");
+  for (const char* city : {"0", "san-francisco", "2", "3"}) {
+    SCOPED_TRACE(city);
+    platform::DateTime time;
+    std::string zone;
+    WorldTimeFetch(city, time, nullptr, &zone);
+    EXPECT_GT(time.year, 2000);
+    EXPECT_EQ(zone.rfind("GMT", 0), 0u) << Readable(zone);
+  }
 }
 
 }  // namespace
