@@ -20,7 +20,7 @@ constexpr Colours kWhiteOnBlueBoard{platform::kColourWhite, 0x800000, 0x008000};
 
 const char* const kCodes[] = {"6901234567908", "4006381333931", "69012345A7908", "0000000000000",
                               "036000291452",  "012345678905",  "999999999993",  "12345"};
-const int kBarHeights[] = {0, 2, 50, 65, 90};
+const int kBarHeights[] = {-3, 0, 2, 50, 65, 90};  // the editor has no lower bound
 
 struct Case {
   const char* name;
@@ -63,23 +63,44 @@ std::string DigestOfPictures(const Case& c) {
 
 TEST(PictureDigest, PicturesStayByteForByte) {
   const Case cases[] = {
-      {"editor, bold", 140, 80, 10, 5, kDefault, Font::Bold, "5bb720dd45a2600e11dbc89805c6fda2"},
-      {"editor, plain", 140, 80, 10, 5, kDefault, Font::Plain, "28a67096494e92b229b88e2e25f78999"},
-      {"editor, alternating", 140, 80, 10, 5, kDefault, Font::Alternating, "3c965645750de549308da58c5ad14655"},
+      {"editor, bold", 140, 80, 10, 5, kDefault, Font::Bold, "5d2def2f90bada0c87732427ecdc7c2b"},
+      {"editor, plain", 140, 80, 10, 5, kDefault, Font::Plain, "9063e7f29bc7a800ecbd21b785f8fdc8"},
+      {"editor, alternating", 140, 80, 10, 5, kDefault, Font::Alternating, "67f84942e8ac01683b90df85f13d1b1f"},
       {"editor, red on yellow, bold", 140, 80, 10, 5, kRedOnYellow, Font::Bold,
-       "8e3b67fd701aded4010091bbbcb1845b"},
+       "f70e8a78aeb628dfcf7d665f114a1dcc"},
       {"editor, red on yellow, plain", 140, 80, 10, 5, kRedOnYellow, Font::Plain,
-       "b5becf5dc900da50c723a8a153df44a5"},
+       "2792e04105aefddfde31b5e79d7b9635"},
       {"editor, white on blue, alternating", 140, 80, 10, 5, kWhiteOnBlueBoard, Font::Alternating,
-       "23c472afc14e1758f7256d278ea7896f"},
-      {"generator", 150, 72, 15, 2, kDefault, Font::BoardFont, "e0490f6a40c14762a32c90f73bde49f7"},
+       "112a95d69cfdbbf8c5d54908c69c8408"},
+      {"generator", 150, 72, 15, 2, kDefault, Font::BoardFont, "6ec8e5acf3268f922b91dbe0c2c3279d"},
       {"generator, white on blue", 150, 72, 15, 2, kWhiteOnBlueBoard, Font::BoardFont,
-       "4122dd9f6b037c49dc7a8648c9f2cbbf"},
+       "5d94b8ad59b1fe453b8c440f5890a66d"},
       {"odd board, clipped left", 113, 70, -5, 1, kRedOnYellow, Font::Alternating,
-       "3ad222f78863f42534919bcab0ff885a"},
-      {"odd board, clipped right", 97, 61, 30, -3, kDefault, Font::Plain, "e6cc7b67c7c55e47d04cec4063f10de2"},
+       "a12fc99247358a90c65c8a7814e5f16b"},
+      {"odd board, clipped right", 97, 61, 30, -3, kDefault, Font::Plain, "6af4e1cbe9da1162db07ef37cc56b549"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(DigestOfPictures(c), c.md5) << c.name;
   }
+}
+
+TEST(PictureDigest, TextsStayByteForByte) {
+  // Texts of several characters, repeated, clipped at every edge, in both weights and colours.
+  platform::DrawingBoard board(61, 33);
+  QCryptographicHash digest(QCryptographicHash::Md5);
+  const struct {
+    const char* text;
+    int x, y;
+  } writes[] = {{"0123456789", 1, 1}, {"中文8", -4, 20}, {"8", 55, -5}, {"0123456789", 1, 1}, {"99", 50, 25}};
+  for (const Colours& colours : {kDefault, kRedOnYellow}) {
+    for (bool bold : {true, false}) {
+      board.SetTextColour(colours.text);
+      board.SetTextBackgroundColour(colours.textBackground);
+      board.Clear();
+      for (const auto& write : writes) DrawCodeText(write.text, write.x, write.y, board, "宋体", bold);
+      const std::string bytes = board.PictureBytes();
+      digest.addData(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
+    }
+  }
+  EXPECT_EQ(digest.result().toHex().toStdString(), "5abc9682c596422278011707d3adedb0");
 }
