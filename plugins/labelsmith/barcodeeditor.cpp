@@ -49,6 +49,7 @@ BarcodeEditor::BarcodeEditor(QWidget* window) : QObject(window), window_(window)
 BarcodeEditor::~BarcodeEditor() {
   exportWorker_.Stop();
   exportWorker_.Join();
+  exportFiles_.Cancel();
 }
 
 QWidget* BarcodeEditor::Control(std::string_view name) const { return platform::ui::Find(window_, name); }
@@ -158,6 +159,7 @@ void BarcodeEditor::ToggleBatchExport() {
       // After this the worker draws, writes and counts nothing more.
       std::lock_guard lock(exportMutex_);
       exportWorker_.Stop();
+      exportFiles_.Cancel();
       ++run_;
       failures = failures_;
       successes = successes_;
@@ -219,10 +221,14 @@ void BarcodeEditor::BatchExportBarcodes(std::string list, DrawSettings settings,
       nextShow = now + kFrame;
     }
     // A line that cannot be drawn, or that would name a file outside the folder, fails.
-    const bool written = drawing.drawn && IsPlainFileName(line) &&
-                         platform::WriteWholeFile(folder + "\\" + line + ".jpg", picture);
-    ++(written ? successes_ : failures_);
+    if (drawing.drawn && IsPlainFileName(line)) {
+      exportFiles_.Write(folder + "\\" + line + ".jpg", std::move(picture),
+                         [this](bool written) { ++(written ? successes_ : failures_); });
+    } else {
+      ++failures_;
+    }
   }
+  exportFiles_.Finish();
   if (unshown) PostForRun(run, [this, drawing = *unshown] { ShowDrawing(drawing); });
   int failures, successes;
   {
