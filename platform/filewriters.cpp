@@ -47,13 +47,13 @@ void FileWriters::Run() {
     Job job = std::move(queue_.front());
     queue_.pop_front();
     ++underWay_;
-    progress_.notify_all();  // room in the queue
+    // A full queue takes new writes again once half of it has gone, not one by one.
+    if (queue_.size() == queueLimit_ / 2) progress_.notify_all();
     lock.unlock();
     const bool written = WriteWholeFile(job.path, job.bytes);
     if (job.done) job.done(written);
     lock.lock();
-    --underWay_;
-    progress_.notify_all();
+    if (--underWay_ == 0) progress_.notify_all();
   }
 }
 
