@@ -71,14 +71,12 @@ class DrawingBoard {
     Hold(const Hold&) = delete;
     Hold& operator=(const Hold&) = delete;
 
-    // DrawPoint of the held board, without taking the lock again: the symbol routines paint
-    // thousands of points per picture.
+    // DrawPoint and DrawColumns of the held board, without taking the lock again.
     void DrawPoint(int x, int y, int colour) {
       if (x < 0 || y < 0 || x >= board_.width_ || y >= board_.height_) return;
       WritePixel(board_.PixelAt(x, y), colour);
       board_.changedWhileHeld_ = true;
     }
-    // DrawColumns of the held board.
     void DrawColumns(int x, int top, int bottom, std::span<const int> colours);
 
    private:
