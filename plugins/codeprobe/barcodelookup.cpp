@@ -1,5 +1,6 @@
 #include "plugins/codeprobe/barcodelookup.h"
 
+#include "common/codepage.h"
 #include "common/httprequest.h"
 #include "common/text.h"
 #include "platform/clipboard.h"
@@ -17,7 +18,6 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 
-#include <cctype>
 
 const std::array<MarketplaceSite, 8> MarketplaceSiteList = {{
     {"美国亚马逊查重复", "fashion", "MarketplaceUsAddress", "http://www.amazon.com"},
@@ -39,22 +39,6 @@ constexpr std::string_view kPauseCaption = "||暂停";
 constexpr std::string_view kResumeCaption = ">继续";
 constexpr int kBatchWarningLines = 20;
 
-// A code checks out only by its digits, so anything else in it must not reach the query as
-// part of the address.
-std::string QueryValue(std::string_view text) {
-  static const char hex[] = "0123456789ABCDEF";
-  std::string encoded;
-  for (unsigned char c : text) {
-    if (std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~') {
-      encoded += static_cast<char>(c);
-    } else {
-      encoded += '%';
-      encoded += hex[c >> 4];
-      encoded += hex[c & 0xF];
-    }
-  }
-  return encoded;
-}
 
 void Inform(std::string_view text, int buttons = platform::kMbOk) {
   platform::MessageBox(text, platform::kDefaultMessageTitle, buttons | platform::kMbIconInformation,

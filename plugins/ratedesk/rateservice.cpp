@@ -1,12 +1,12 @@
 #include "plugins/ratedesk/rateservice.h"
 
+#include "common/codepage.h"
 #include "common/httprequest.h"
 #include "platform/ini.h"
 #include "plugins/contract/plugin.h"
 #include "plugins/ratedesk/currencycatalog.h"
 #include "plugins/textarray/textarray.h"
 
-#include <cctype>
 
 namespace {
 
@@ -23,22 +23,6 @@ std::string RateServiceGet(const std::string& pathAndQuery) {
   return answer.substr(0, answer.find('\0'));
 }
 
-// A typed amount stays one query value: "1&toCurrency=JPY" must not pick another currency
-// than the lists show.
-std::string QueryValue(std::string_view text) {
-  static const char hex[] = "0123456789ABCDEF";
-  std::string encoded;
-  for (unsigned char c : text) {
-    if (std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~') {
-      encoded += static_cast<char>(c);
-    } else {
-      encoded += '%';
-      encoded += hex[c >> 4];
-      encoded += hex[c & 0xF];
-    }
-  }
-  return encoded;
-}
 
 bool IsCommon(const std::string& line) { return FindText(line, "●") > 0; }
 
