@@ -2,7 +2,11 @@
 #include "main/configfile.h"
 #include "platform/files.h"
 
+#include <sys/stat.h>
+
 #include <atomic>
+#include <filesystem>
+#include <functional>
 #include <thread>
 
 using namespace configtest;
@@ -50,6 +54,33 @@ TEST_F(RemoteConfigLoad, LocalCopyExpiringThisSecondIsDownloadedAgain) {
   LoadRemoteConfig(PrimaryConfigAddress());
   EXPECT_EQ(Requested(), Paths{kPrimary});
   EXPECT_EQ(Title(), Readable("下载"));
+}
+
+// A local copy the program cannot have written is no copy: the load downloads and puts a sound
+// copy in its place.
+TEST_F(RemoteConfigLoad, DamagedLocalCopyIsReplacedByADownload) {
+  namespace fs = std::filesystem;
+  const fs::path copy = platform::NativePath(folder.file("RunSetup.vmc"));
+  struct Case {
+    const char* name;
+    std::function<void()> make;
+  };
+  const Case cases[] = {
+      {"expiry ten days ahead", [&] { WriteLocalCopy(WithTitle("旧的"), 10 * 86400); }},
+      {"named pipe", [&] { ASSERT_EQ(::mkfifo(copy.c_str(), 0644), 0); }},
+  };
+  Serve(kPrimary, Served(WithTitle("下载")));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove(copy);
+    c.make();
+    const size_t before = Requested().size();
+    LoadRemoteConfig(PrimaryConfigAddress());
+    EXPECT_EQ(Requested().size(), before + 1);
+    EXPECT_EQ(Title(), Readable("下载"));
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(copy)));
+    EXPECT_NEAR(std::stoll(LocalCopyStamp(LocalCopy())) - std::stoll(ToUnixSeconds()), 86400, 2);
+  }
 }
 
 TEST_F(RemoteConfigLoad, LocalCopyPayloadMayHoldTheMarker) {
