@@ -30,6 +30,8 @@
 #include <QSignalBlocker>
 #include <QThread>
 
+#include <algorithm>
+
 
 namespace {
 
@@ -123,6 +125,12 @@ void ApplyConfigDisplay(const RemoteConfig& config) {
         browser->Navigate(config.homePage);
     if (!config.title.empty())
       if (auto* frame = platform::ui::Find<platform::ui::SkinFrame>(window, "窗口EX1")) frame->SetTitle(config.title);
-    RefreshTimer(window)->SetPeriod(TruncatedNumber(config.refreshPeriod));
+    RefreshTimer(window)->SetPeriod(ConfigRefreshPeriod(config.refreshPeriod));
   });
+}
+
+int ConfigRefreshPeriod(std::string_view configured) {
+  constexpr int kShortestPeriod = 10000;
+  const int period = TruncatedNumber(configured);
+  return period > 0 ? std::max(period, kShortestPeriod) : period;
 }

@@ -11,3 +11,7 @@ void BuildHomePage();
 // The display settings of a configuration on MainWindow: the browser box's page, the skin
 // title, the refresh timer's period. Runs on the window thread (posted from a refresh).
 void ApplyConfigDisplay(const RemoteConfig& config);
+// The refresh timer's period for the configured 刷新配置时间 (milliseconds): 0 or less stops the
+// timer; a period below 10 seconds counts as 10 seconds, so a configuration cannot make the
+// program download itself over and over.
+int ConfigRefreshPeriod(std::string_view configured);

@@ -174,4 +174,15 @@ TEST_F(StartUpTest, LoadingWindowCannotBeClosedButItsButtonEndsTheProgram) {
   EXPECT_EQ(LoadMessageOwner(), nullptr);
 }
 
+TEST(ConfigRefreshPeriod, ShortPeriodsCountAsTenSecondsAndZeroStops) {
+  const struct {
+    const char* configured;
+    int period;
+  } cases[] = {
+      {"1", 10000},    {"9999", 10000}, {"10000", 10000}, {"600000.9", 600000},
+      {"0", 0},        {"", 0},         {"abc", 0},       {"-5", -5},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ConfigRefreshPeriod(c.configured), c.period) << c.configured;
+}
+
 }  // namespace
