@@ -36,7 +36,7 @@ constexpr std::string_view kDefaultProductSite = "https://www.velmora.cn";
 
 // The longest file a row may download; an endless answer would otherwise fill the disk.
 std::int64_t UpdateMaxFileBytes() {
-  constexpr std::int64_t kDefault = std::int64_t{1} << 30;
+  const std::int64_t kDefault = DownloadTask{}.maxBytes;
   const long long bytes = std::atoll(platform::ReadSetting("Update", "UpdateMaxFileBytes", std::to_string(kDefault)).c_str());
   return bytes > 0 ? bytes : kDefault;
 }
