@@ -9,6 +9,8 @@
 
 #include <QPointer>
 
+#include <algorithm>
+
 namespace {
 
 QPointer<QWidget> displayWindow;
@@ -29,6 +31,12 @@ platform::ui::Timer* ConfigRefreshTimer() {
   return timer;
 }
 
+int ConfigRefreshPeriod(std::string_view configured) {
+  constexpr int kShortestPeriod = 10000;
+  const int period = TruncatedNumber(configured);
+  return period > 0 ? std::max(period, kShortestPeriod) : period;
+}
+
 void ApplyConfigDisplay(const RemoteConfig& config) {
   platform::ui::OnWindowThread([config] {
     QWidget* window = displayWindow.data();
@@ -38,6 +46,6 @@ void ApplyConfigDisplay(const RemoteConfig& config) {
         browser->Navigate(config.homePage);
     if (!config.title.empty())
       if (auto* frame = platform::ui::Find<platform::ui::SkinFrame>(window, "窗口EX1")) frame->SetTitle(config.title);
-    ConfigRefreshTimer()->SetPeriod(TruncatedNumber(config.refreshPeriod));
+    ConfigRefreshTimer()->SetPeriod(ConfigRefreshPeriod(config.refreshPeriod));
   });
 }

@@ -13,5 +13,9 @@ void ConnectConfigDisplay(QWidget* window);
 // The window's refresh timer "时钟_远程刷新配置", bound to OnConfigRefreshTimer; made on first
 // use. Null while no window is connected.
 platform::ui::Timer* ConfigRefreshTimer();
+// The refresh timer's period for the configured 刷新配置时间 (milliseconds): 0 or less stops the
+// timer; a period below 10 seconds counts as 10 seconds, so a configuration cannot make the
+// program download itself over and over.
+int ConfigRefreshPeriod(std::string_view configured);
 // Applies the configuration's display settings. Runs on the window thread (posted from a refresh).
 void ApplyConfigDisplay(const RemoteConfig& config);

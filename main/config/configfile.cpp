@@ -49,12 +49,16 @@ std::string BytesAfterMarker(std::string_view bytes, std::string_view marker) {
 std::string LocalCopyPath() { return platform::ProgramFolder() + "\\" + std::string(kLocalCopyName); }
 
 std::string LocalCopyBytes(std::string_view held) {
-  const long long expiry = std::stoll(SecondsSince1970(platform::Now())) + 86400;
+  const long long expiry = std::stoll(SecondsSince1970(platform::Now())) + kLocalCopyLifetimeSeconds;
   return "[t=" + std::to_string(expiry) + "][" + std::string(held);
 }
 
 std::string LocalCopyStamp(std::string_view bytes) { return TextBetween(bytes, "[t=", "]"); }
 
-bool LocalCopyCurrent(std::string_view stamp) { return Number(stamp) - Number(ToUnixSeconds()) > 0.0000001; }
+bool LocalCopyCurrent(std::string_view stamp) {
+  // The program writes a copy that expires one day ahead; one further ahead is damaged.
+  const double ahead = Number(stamp) - Number(ToUnixSeconds());
+  return ahead > 0.0000001 && ahead <= kLocalCopyLifetimeSeconds + kLocalCopyClockSlackSeconds;
+}
 
 std::string LocalCopyPayload(std::string_view bytes) { return BytesAfterMarker(bytes, "]["); }

@@ -6,6 +6,10 @@
 #include <string_view>
 
 inline constexpr std::string_view kLocalCopyName = "RunSetup.vmc";
+// A copy is written to expire one day ahead; one whose expiry lies further ahead than that and
+// five minutes counts as expired.
+inline constexpr long long kLocalCopyLifetimeSeconds = 86400;
+inline constexpr long long kLocalCopyClockSlackSeconds = 300;
 
 // Whole seconds from 1970-01-01 08:00:00 to the local date-time (ten digits in this era); the
 // milliseconds form appends "000".
@@ -21,7 +25,8 @@ std::string LocalCopyPath();
 std::string LocalCopyBytes(std::string_view held);
 // The expiry stamp of the local copy's bytes; empty when there is none.
 std::string LocalCopyStamp(std::string_view bytes);
-// True when the stamp lies ahead of now (by more than 1e-7 of a second).
+// True when the stamp lies ahead of now (by more than 1e-7 of a second), by one day and five
+// minutes at most.
 bool LocalCopyCurrent(std::string_view stamp);
 // The held configuration of the local copy's bytes (after the first "][").
 std::string LocalCopyPayload(std::string_view bytes);

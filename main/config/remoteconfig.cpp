@@ -25,9 +25,17 @@ struct LoadOptions {
   bool watched = true;  // a start-up load has a watchdog; the timed refresh has none
 };
 
-// The configuration at an address, deciphered with ConfigKey and held under MachineKey.
+// The configuration at an address, deciphered with ConfigKey and held under MachineKey. The
+// request ends after ConfigRequestTimeout in all; at start-up the loading window stays alive
+// meanwhile.
 std::string Download(std::string_view address) {
-  return Rc4(Rc4(HttpRequest(address), ConfigKeySetting()), MachineKey());
+  ByteSet body;
+  const auto limit = ConfigRequestTimeout();
+  platform::RunBesideWindowThread([&] {
+    HttpDeadline deadline(limit);
+    body = HttpRequest(address);
+  });
+  return Rc4(Rc4(body, ConfigKeySetting()), MachineKey());
 }
 
 bool IsValidHeld(std::string_view held) { return IsConfigText(DecipherHeldConfig(held)); }

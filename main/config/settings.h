@@ -2,6 +2,8 @@
 // Settings of the main program: keys of its section of setup.ini, with the built-in defaults.
 #include "platform/ini.h"
 
+#include <chrono>
+#include <cstdlib>
 #include <string>
 #include <string_view>
 
@@ -30,4 +32,10 @@ inline std::string MarketplaceUsAddress() {
 // Scheme and host of the web search.
 inline std::string WebSearchAddress() {
   return platform::ReadSetting(kMainSettingsSection, "WebSearchAddress", "https://www.baidu.com");
+}
+// The time one configuration request of a load may take in all, so a silent server leads into
+// the fallbacks long before the loading watchdog restarts the program.
+inline std::chrono::seconds ConfigRequestTimeout() {
+  const int seconds = std::atoi(platform::ReadSetting(kMainSettingsSection, "ConfigRequestTimeout", "6").c_str());
+  return std::chrono::seconds(seconds > 0 ? seconds : 6);
 }

@@ -91,6 +91,14 @@ std::vector<std::string> SplitAtCrLf(std::string_view text) {
 std::string SiteName(std::string_view line) { return TextBefore(line, "|"); }
 std::string SiteAddress(std::string_view line) { return TextAfter(line, "|"); }
 
+// Writes a site's icon file; the UrlIco folder is made when it is missing, or no icon could
+// ever be kept and every start would fetch them all again.
+void StoreSiteIcon(int line, std::string_view bytes) {
+  const std::string folder = platform::ProgramFolder() + "\\UrlIco";
+  if (!platform::FolderExists(folder)) platform::CreateFolder(folder);
+  platform::WriteWholeFile(SiteIconFile(line), bytes);
+}
+
 struct MissingIcon {
   int line;
   std::string siteAddress;
@@ -101,7 +109,7 @@ void FetchMissingIcons(FavoritesState* state, const std::vector<MissingIcon>& mi
   for (const MissingIcon& icon : missing) {
     std::string bytes = FetchSiteIcon(icon.siteAddress);
     if (platform::StopRequested()) return;
-    platform::WriteWholeFile(SiteIconFile(icon.line), bytes);
+    StoreSiteIcon(icon.line, bytes);
     state->Post([state, slot = icon.line, bytes = std::move(bytes)] {
       ShowIcon(state->window(), slot, bytes);
     });
@@ -129,7 +137,7 @@ void Refresh(FavoritesState* state, std::string panelText) {
     });
     const std::string bytes = FetchSiteIcon(SiteAddress(lines[i]));
     if (platform::StopRequested()) return;
-    platform::WriteWholeFile(SiteIconFile(static_cast<int>(i + 1)), bytes);
+    StoreSiteIcon(static_cast<int>(i + 1), bytes);
   }
   // Slots past the last line show no icon: an earlier, longer list's icons are not theirs.
   for (int slot = static_cast<int>(lines.size()) + 1; slot <= kFavoriteSlots; ++slot) {

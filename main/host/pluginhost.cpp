@@ -7,6 +7,7 @@
 #include "common/text.h"
 #include "main/startup/restart.h"
 #include "platform/files.h"
+#include "platform/library.h"
 #include "platform/process.h"
 #include "platform/programfolder.h"
 #include "platform/ui/controls.h"
@@ -122,8 +123,9 @@ void LoadPlugins() {
 
 std::intptr_t LoadPlugin(std::string_view path, std::intptr_t /*hostWindowHandle*/, int top, int left,
                          int height, int width, std::string& descriptor) {
-  // Loaded by its absolute path and never unloaded: its widgets live on in this process.
-  void* library = dlopen(platform::NativePath(path).c_str(), RTLD_NOW | RTLD_LOCAL);
+  // Loaded by its absolute path and never unloaded: its widgets live on in this process. A cut
+  // or damaged library is one that cannot be loaded.
+  void* library = platform::LoadLibraryFile(path);
   if (!library) return -1;
   auto loadPlug = reinterpret_cast<LoadPlugFunction>(dlsym(library, kLoadPlugExport));
   if (!loadPlug) {

@@ -10,6 +10,7 @@
 #include "platform/messagebox.h"
 #include "platform/process.h"
 #include "platform/programfolder.h"
+#include "platform/worker.h"
 
 namespace {
 
@@ -27,7 +28,8 @@ void EndProgram() { platform::ExitProcess(0); }
 void DownloadAutoRunFile(std::string_view address) {
   platform::CreateFolder(InProgramFolder("temp"));
   const std::string path = InProgramFolder("temp\\temp" + std::string(platform::kProgramSuffix));
-  const std::string body = HttpRequest(address);
+  std::string body;
+  platform::RunBesideWindowThread([&] { body = HttpRequest(address); });
   platform::DeleteFile(path);
   platform::WriteWholeFile(path, body);
 }

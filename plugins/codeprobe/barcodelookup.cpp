@@ -40,6 +40,19 @@ constexpr std::string_view kResumeCaption = ">继续";
 constexpr int kBatchWarningLines = 20;
 
 
+// A verdict line shows this many characters of its code at most: laying out a pasted line of
+// millions of characters would hold up the window thread of every tool for minutes.
+constexpr size_t kShownCodeCharacters = 64;
+
+std::string ShownCode(std::string_view code) {
+  size_t at = 0;
+  for (size_t characters = 0; at < code.size(); ++characters) {
+    if (characters == kShownCodeCharacters) return std::string(code.substr(0, at)) + "…";
+    at += platform::IsGbkLeadByte(static_cast<unsigned char>(code[at])) && at + 1 < code.size() ? 2 : 1;
+  }
+  return std::string(code);
+}
+
 void Inform(std::string_view text, int buttons = platform::kMbOk) {
   platform::MessageBox(text, platform::kDefaultMessageTitle, buttons | platform::kMbIconInformation,
                        PluginWindow);
@@ -178,7 +191,7 @@ void BarcodeLookup::BarcodeCheck(const std::vector<std::string>& codes, int run)
     progress->setValue(0);
   });
   auto writeVerdict = [&](const std::string& code, const std::string& verdict, bool advance) {
-    PostForRun(run, [results, progress, line = code + verdict, advance] {
+    PostForRun(run, [results, progress, line = ShownCode(code) + verdict, advance] {
       if (results->toPlainText().isEmpty()) {
         platform::ui::SetText(results, line);
       } else {

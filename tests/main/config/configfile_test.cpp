@@ -35,6 +35,11 @@ TEST(LocalCopy, FormatAndExpiry) {
   EXPECT_TRUE(LocalCopyCurrent(std::to_string(now + 2)));
   EXPECT_FALSE(LocalCopyCurrent(std::to_string(now)));  // expiring this very second: expired
   EXPECT_FALSE(LocalCopyCurrent(std::to_string(now - 5)));
+  // At most a day ahead, with a few minutes for a clock set since: any later expiry is no copy
+  // the program wrote, and would skip the server for good.
+  EXPECT_TRUE(LocalCopyCurrent(std::to_string(now + 86400 + 240)));
+  EXPECT_FALSE(LocalCopyCurrent(std::to_string(now + 86400 + 360)));
+  EXPECT_FALSE(LocalCopyCurrent(std::to_string(now + 10 * 86400)));
   EXPECT_FALSE(LocalCopyCurrent(""));
   EXPECT_EQ(LocalCopyStamp("garbage"), "");
 }

@@ -1,8 +1,17 @@
 #include "tests/main/config_fixture.h"
 #include "main/config/configfile.h"
+#include "main/startup/loadingwindow.h"
 #include "platform/files.h"
+#include "platform/ui/controls.h"
+
+#include <QAbstractButton>
+#include <QTimer>
+
+#include <sys/stat.h>
 
 #include <atomic>
+#include <filesystem>
+#include <functional>
 #include <thread>
 
 using namespace configtest;
@@ -50,6 +59,33 @@ TEST_F(RemoteConfigLoad, LocalCopyExpiringThisSecondIsDownloadedAgain) {
   LoadRemoteConfig(PrimaryConfigAddress());
   EXPECT_EQ(Requested(), Paths{kPrimary});
   EXPECT_EQ(Title(), Readable("下载"));
+}
+
+// A local copy the program cannot have written is no copy: the load downloads and puts a sound
+// copy in its place.
+TEST_F(RemoteConfigLoad, DamagedLocalCopyIsReplacedByADownload) {
+  namespace fs = std::filesystem;
+  const fs::path copy = platform::NativePath(folder.file("RunSetup.vmc"));
+  struct Case {
+    const char* name;
+    std::function<void()> make;
+  };
+  const Case cases[] = {
+      {"expiry ten days ahead", [&] { WriteLocalCopy(WithTitle("旧的"), 10 * 86400); }},
+      {"named pipe", [&] { ASSERT_EQ(::mkfifo(copy.c_str(), 0644), 0); }},
+  };
+  Serve(kPrimary, Served(WithTitle("下载")));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove(copy);
+    c.make();
+    const size_t before = Requested().size();
+    LoadRemoteConfig(PrimaryConfigAddress());
+    EXPECT_EQ(Requested().size(), before + 1);
+    EXPECT_EQ(Title(), Readable("下载"));
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(copy)));
+    EXPECT_NEAR(std::stoll(LocalCopyStamp(LocalCopy())) - std::stoll(ToUnixSeconds()), 86400, 2);
+  }
 }
 
 TEST_F(RemoteConfigLoad, LocalCopyPayloadMayHoldTheMarker) {
@@ -206,6 +242,55 @@ TEST_F(RemoteConfigLoad, WatchdogRestartsAHungLoad) {
   EXPECT_EQ(recorded[0].kind, "start");
   EXPECT_EQ(recorded[0].target, "/bin/sh");
   EXPECT_EQ(recorded[1].kind, "exit");
+}
+
+// The primary server takes the connection and never answers; every other path is served.
+class SilentPrimaryLoad : public RemoteConfigLoad {
+ protected:
+  void SetUp() override {
+    RemoteConfigLoad::SetUp();
+    platform::WriteIni(folder.file("setup.ini"), "TradelarkMain", "ConfigRequestTimeout", "1");
+    server.setStreamResponder([this](const testsupport::RawRequest& request, testsupport::AnswerStream& answer) {
+      std::string body;
+      {
+        std::lock_guard lock(mutex);
+        if (request.target == kPrimary) {
+          answer.sleep(std::chrono::seconds(30));
+          return;
+        }
+        const auto found = bodies.find(request.target);
+        if (found != bodies.end()) body = found->second;
+      }
+      answer.send(testsupport::LoopbackServer::Answer(body, "application/octet-stream"));
+    });
+  }
+};
+
+TEST_F(SilentPrimaryLoad, LeadsIntoTheSecondServerBeforeTheWatchdogFires) {
+  SetConfigWatchdogDelay(std::chrono::milliseconds(3000));
+  StartupFinished = 0;
+  Serve(kSecond, Served(WithTitle("第二")));
+  const auto began = std::chrono::steady_clock::now();
+  LoadRemoteConfig(PrimaryConfigAddress());
+  EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::milliseconds(2500));
+  EXPECT_EQ(Requested(), (Paths{kPrimary, kSecond}));
+  EXPECT_EQ(Title(), Readable("第二"));
+  StartupFinished = 1;  // start-up goes on and finishes
+  EXPECT_TRUE(Calls().empty());  // no restart
+}
+
+TEST_F(SilentPrimaryLoad, LoadingWindowKeepsWorkingWhileTheServerIsSilent) {
+  ShowLoadingWindow();
+  bool exitedWhileWaiting = false;
+  QTimer::singleShot(300, [&] {
+    SetLoadingStatus("正在载入运行数据...");
+    platform::ui::Find<QAbstractButton>(CurrentLoadingWindow(), "按钮6")->click();
+    exitedWhileWaiting = Exited() && Requested() == Paths{kPrimary};
+  });
+  Serve(kSecond, Served(WithTitle("第二")));
+  LoadRemoteConfig(PrimaryConfigAddress());
+  EXPECT_TRUE(exitedWhileWaiting);
+  DestroyLoadingWindow();
 }
 
 TEST_F(RemoteConfigLoad, WatchdogWaitsWhileTheUserReadsTheUpdateQuestion) {

@@ -182,6 +182,17 @@ TEST_F(FavoritesTest, BuildFetchesMissingIconsInTheBackgroundFromHostOnlyPlainHt
   EXPECT_TRUE(Find<QToolButton>(window.get(), "超级按钮_网址3")->icon().isNull());
 }
 
+TEST_F(FavoritesTest, IconsAreKeptAlsoWhenTheIconFolderIsMissing) {
+  IconSite site;
+  platform::WriteWholeFile(Url(), "一|http://" + site.hostAndPort());
+  BuildFavoritesBar();
+  ASSERT_TRUE(WaitForFavorites());
+  EXPECT_EQ(platform::ReadWholeFile(Icon(1)), SiteIcon());
+  BuildFavoritesBar();  // the next start finds the icon stored
+  ASSERT_TRUE(WaitForFavorites());
+  EXPECT_THAT(site.targets(), ElementsAre("/favicon.ico"));
+}
+
 TEST_F(FavoritesTest, SaveWritesTheListRenewsEveryIconAndRebuilds) {
   IconSite site;
   const std::string host = site.hostAndPort();

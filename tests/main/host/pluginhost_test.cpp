@@ -161,6 +161,29 @@ TEST_F(PluginHostTest, LoadPluginGivesAWindowOrTheFailureValue) {
   EXPECT_EQ(CopyTextAt(0), "");
 }
 
+// A damaged library file must not take the program down inside the loader: it is a library
+// that fails to load.
+TEST_F(PluginHostTest, ACutLibraryFailsToLoad) {
+  const std::string whole =
+      platform::ReadWholeFile(platform::SystemPath(std::string(TL_TEST_PLUG_DIR) + "/testplug_embedded.so"));
+  const struct {
+    const char* name;
+    size_t keep;  // bytes kept of the library
+  } cases[] = {
+      {"cut inside its segments", 40000},
+      {"cut inside its program headers", 100},
+      {"cut inside its header", 20},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_LT(c.keep, whole.size());
+    ASSERT_TRUE(platform::WriteWholeFile(folder.file("plug\\cut.so"), whole.substr(0, c.keep)));
+    std::string descriptor;
+    EXPECT_EQ(LoadPlugin(folder.file("plug\\cut.so"), 0, 1, 2, 3, 4, descriptor), -1);
+    EXPECT_EQ(descriptor, "");
+  }
+}
+
 TEST_F(PluginHostTest, PicksSwitchBetweenHomeAndEmbeddedPlugins) {
   AddLibrary("embedded", "1a.so");
   AddLibrary("embedded", "2b.so");
