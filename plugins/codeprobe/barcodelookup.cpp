@@ -10,14 +10,13 @@
 #include "platform/ui/windowthread.h"
 #include "plugins/barcode/checkdigits.h"
 #include "plugins/barcode/codelist.h"
+#include "plugins/barcode/searchquery.h"
 #include "plugins/contract/plugin.h"
 
 #include <QAbstractButton>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QProgressBar>
-
-#include <cctype>
 
 const std::array<MarketplaceSite, 8> MarketplaceSiteList = {{
     {"美国亚马逊查重复", "fashion", "MarketplaceUsAddress", "http://www.amazon.com"},
@@ -39,23 +38,6 @@ constexpr std::string_view kPauseCaption = "||暂停";
 constexpr std::string_view kResumeCaption = ">继续";
 constexpr int kBatchWarningLines = 20;
 
-// A code checks out only by its digits, so anything else in it must not reach the query as
-// part of the address.
-std::string QueryValue(std::string_view text) {
-  static const char hex[] = "0123456789ABCDEF";
-  std::string encoded;
-  for (unsigned char c : text) {
-    if (std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~') {
-      encoded += static_cast<char>(c);
-    } else {
-      encoded += '%';
-      encoded += hex[c >> 4];
-      encoded += hex[c & 0xF];
-    }
-  }
-  return encoded;
-}
-
 void Inform(std::string_view text, int buttons = platform::kMbOk) {
   platform::MessageBox(text, platform::kDefaultMessageTitle, buttons | platform::kMbIconInformation,
                        PluginWindow);
@@ -68,7 +50,7 @@ std::string SiteSearchAddress(int site, std::string_view code) {
   const std::string address =
       platform::ReadIni(HostFolder + "\\setup.ini", kSettingsSection, entry.settingKey, entry.defaultAddress);
   return address + "/s/ref=nb_sb_noss?url=search-alias%3D" + std::string(entry.alias) +
-         "&field-keywords=" + QueryValue(code);
+         "&field-keywords=" + SearchQueryValue(code);
 }
 
 BarcodeLookup::BarcodeLookup(QWidget* window) : QObject(window), window_(window) {}
