@@ -1,4 +1,5 @@
 // The code generator's window driven as a user drives it, against rule files on 127.0.0.1.
+#include "platform/ui/timer.h"
 #include "plugins/barcode/checkdigits.h"
 #include "plugins/barcode/drawing.h"
 #include "plugins/codemint/codesequence.h"
