@@ -65,6 +65,12 @@ AvailabilityCheckWindow::~AvailabilityCheckWindow() {
   worker_.Join();
 }
 
+void AvailabilityCheckWindow::closeEvent(QCloseEvent* event) {
+  // Its later updates would go to a window that is about to go.
+  StopAvailabilityCheck();
+  QWidget::closeEvent(event);
+}
+
 void AvailabilityCheckWindow::StartAvailabilityCheck(TextArray codes) {
   for (const std::string& code : codes) platform::ui::AddItem(list_, code);
   worker_.Start([this, codes = std::move(codes)] { CheckAvailability(codes); });

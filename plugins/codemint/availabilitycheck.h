@@ -25,7 +25,7 @@ std::string UsSearchAddress(std::string_view code);
 bool QueryCodeUsable(std::string_view code);
 
 // "批量检查是否可用": standard controls, one item per code. The check starts when the window is
-// made; closing the window (it is deleted then) stops it.
+// made; closing the window stops it (and deletes the window).
 class AvailabilityCheckWindow : public QWidget {
  public:
   explicit AvailabilityCheckWindow(TextArray checkList);
@@ -33,6 +33,9 @@ class AvailabilityCheckWindow : public QWidget {
 
   void PauseAvailabilityCheck();
   void StopAvailabilityCheck();
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
 
  private:
   void StartAvailabilityCheck(TextArray codes);

@@ -28,7 +28,10 @@ class CheckWindowTest : public GeneratorTest {
     delete check;
     GeneratorTest::TearDown();
   }
-  void Open(TextArray codes) { check = new AvailabilityCheckWindow(std::move(codes)); }
+  void Open(TextArray codes) {
+    check = new AvailabilityCheckWindow(std::move(codes));
+    check->show();
+  }
   std::string CheckText(std::string_view name) { return platform::ui::Text(platform::ui::Find(check, name)); }
   void ClickCheck(std::string_view name) { platform::ui::Find<QPushButton>(check, name)->click(); }
   std::vector<std::string> Items() {
