@@ -193,6 +193,26 @@ TEST_F(GeneratorTest, BoxesARunCannotUseAreRefilledAtRandom) {
   EXPECT_FALSE(platform::PathExists(folder.file("已使用EAN.txt")));
 }
 
+// The window keeps serving its events during a long run, and a second run of the page cannot
+// start meanwhile.
+TEST_F(GeneratorTest, ALongRunKeepsTheWindowServed) {
+  OpenWindow();
+  int ticks = 0;
+  bool runButtonLocked = true;
+  QTimer clock;
+  QObject::connect(&clock, &QTimer::timeout, [&] {
+    ++ticks;
+    runButtonLocked = runButtonLocked && !Control("按钮8")->isEnabled() && !Control("图片框EX_等待")->isHidden();
+  });
+  clock.start(1);
+  RunEan("1234", "56789", "100000");
+  clock.stop();
+  EXPECT_EQ(CodeList().count(), 100000);
+  EXPECT_GT(ticks, 0);
+  EXPECT_TRUE(runButtonLocked);
+  EXPECT_TRUE(Control("按钮8")->isEnabled());
+}
+
 TEST_F(GeneratorTest, UnblockedRunsNeitherReadNorWriteTheUsedStarts) {
   platform::WriteWholeFile(folder.file("已使用EAN.txt"), "\r\n690123456789");
   OpenWindow();
