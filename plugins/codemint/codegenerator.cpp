@@ -26,14 +26,17 @@
 #include <QListWidget>
 #include <QSlider>
 
+#include <algorithm>
 #include <chrono>
 #include <random>
+#include <span>
 
 namespace {
 
 constexpr std::string_view kTotalKey = "累计生成";
 constexpr int kStartCount = 1000;
 constexpr int kCheckQuestionAbove = 20;
+constexpr size_t kRowsPerInsert = 1000;
 
 // Lets the window repaint and take clicks during a run, once a frame rather than after every
 // code: serving events costs far more than making a code.
@@ -295,8 +298,11 @@ void CodeGenerator::Generate(const Page& page, bool allNew) {
                 count, codes, std::ref(pace));
 
   SetText(page.statusLabel, "正在插入列表...");
-  for (const std::string& code : codes) {
-    platform::ui::AddItem(codeList_, code);
+  // Rows go in by the thousand: the view handles each insertion as a whole, so one row at a
+  // time would cost far more than making the codes.
+  const std::span<const std::string> rows(codes);
+  for (size_t first = 0; first < rows.size(); first += kRowsPerInsert) {
+    platform::ui::AddItems(codeList_, rows.subspan(first, std::min(kRowsPerInsert, rows.size() - first)));
     pace();
   }
 
