@@ -10,7 +10,7 @@
 namespace {
 
 // The counter after c: five digits, 99999 wraps to 0.
-int NextCounter(int counter) { return counter + 1 > 99999 || counter + 1 < 0 ? 0 : counter + 1; }
+int NextCounter(int counter) { return counter >= 0 && counter < 99999 ? counter + 1 : 0; }
 
 template <class CheckDigit>
 void Sequence(const char* bodyFormat, int lead, int manufacturer, int counter, int count, TextArray& codes,
