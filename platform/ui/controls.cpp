@@ -211,6 +211,21 @@ int AddItem(QListWidget* list, std::string_view text, const QImage& icon, std::i
   return list->row(item);
 }
 
+void AddItems(QListWidget* list, std::span<const std::string> texts) {
+  QStringList labels;
+  labels.reserve(static_cast<qsizetype>(texts.size()));
+  for (const std::string& text : texts) labels.push_back(ToQString(text));
+  const int first = list->count();
+  // One insertion for all rows: the view handles each insertion as a whole.
+  list->addItems(labels);
+  if (!list->property("checkList").toBool()) return;
+  for (int row = first; row < list->count(); ++row) {
+    QListWidgetItem* item = list->item(row);
+    item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+    item->setCheckState(Qt::Unchecked);
+  }
+}
+
 std::string ItemText(const QListWidget* list, int row) {
   const QListWidgetItem* item = list ? list->item(row) : nullptr;
   return item ? FromQString(item->text()) : std::string();

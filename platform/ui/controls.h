@@ -18,6 +18,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -88,6 +89,8 @@ void SetPicture(QWidget* control, const QImage& picture);
 // List boxes and check lists: entries with an optional icon and an item value. Rows are 0-based.
 // The icon is a picture as LoadUiImage gives it; a null picture shows no icon.
 int AddItem(QListWidget* list, std::string_view text, const QImage& icon = {}, std::int64_t value = 0);
+// Many entries at once, without icon or item value: far quicker than one AddItem each.
+void AddItems(QListWidget* list, std::span<const std::string> texts);
 std::string ItemText(const QListWidget* list, int row);
 std::int64_t ItemValue(const QListWidget* list, int row);
 void SetItemChecked(QListWidget* list, int row, bool checked);

@@ -18,7 +18,6 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 
-
 const std::array<MarketplaceSite, 8> MarketplaceSiteList = {{
     {"美国亚马逊查重复", "fashion", "MarketplaceUsAddress", "http://www.amazon.com"},
     {"英国亚马逊查重复", "aps", "MarketplaceUkAddress", "http://www.amazon.co.uk"},

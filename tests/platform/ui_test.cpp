@@ -145,6 +145,17 @@ TEST(ControlKit, ListEntriesKeepTextIconAndItemValue) {
   EXPECT_FALSE(platform::ui::IsItemChecked(&checks, 0));
   platform::ui::SetItemChecked(&checks, 0, true);
   EXPECT_TRUE(platform::ui::IsItemChecked(&checks, 0));
+  // Many at once: appended after the earlier entries, checkable and unticked like AddItem's.
+  const std::vector<std::string> more = {"百度", "淘宝"};
+  platform::ui::AddItems(&checks, more);
+  ASSERT_EQ(checks.count(), 3);
+  EXPECT_EQ(platform::ui::ItemText(&checks, 2), "淘宝");
+  EXPECT_TRUE(platform::ui::IsItemChecked(&checks, 0));
+  EXPECT_FALSE(platform::ui::IsItemChecked(&checks, 1));
+  EXPECT_TRUE(checks.item(2)->flags() & Qt::ItemIsUserCheckable);
+  platform::ui::AddItems(list, more);
+  EXPECT_EQ(platform::ui::ItemText(list, 3), "淘宝");
+  EXPECT_EQ(list->item(3)->data(Qt::CheckStateRole), QVariant());  // a plain list has no check marks
 }
 
 TEST(ControlKit, SkinFrameReportsMinimiseAndCloseCodes) {

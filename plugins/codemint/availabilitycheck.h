@@ -1,0 +1,52 @@
+#pragma once
+// The availability check: each ticked code searched on the US marketplace, one a second, on a
+// worker that can be paused, resumed and stopped, in a window of its own.
+#include "common/text.h"
+#include "platform/worker.h"
+
+#include <QWidget>
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+class QLabel;
+class QListWidget;
+class QProgressBar;
+class QPushButton;
+
+constexpr std::string_view kUsableMark = "    √";
+constexpr std::string_view kNotUsableMark = "    ×";
+
+// The US marketplace's product search for the code ([1CodeMint] MarketplaceUsAddress).
+std::string UsSearchAddress(std::string_view code);
+// True when the search says it matched no product for the code; a code of another length than
+// 12 or 13 bytes is not searched and gives false, as does a failed search.
+bool QueryCodeUsable(std::string_view code);
+
+// "批量检查是否可用": standard controls, one item per code. The check starts when the window is
+// made; closing the window stops it (and deletes the window).
+class AvailabilityCheckWindow : public QWidget {
+ public:
+  explicit AvailabilityCheckWindow(TextArray checkList);
+  ~AvailabilityCheckWindow() override;
+
+  void PauseAvailabilityCheck();
+  void StopAvailabilityCheck();
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void StartAvailabilityCheck(TextArray codes);
+  void CheckAvailability(const TextArray& codes);
+  // Runs a change on the window thread unless the check has been stopped meanwhile.
+  void Post(std::function<void()> change);
+
+  QListWidget* list_ = nullptr;
+  QLabel* progressText_ = nullptr;
+  QProgressBar* progress_ = nullptr;
+  QPushButton* pauseButton_ = nullptr;
+  bool stopped_ = false;  // window thread only
+  platform::Worker worker_;
+};

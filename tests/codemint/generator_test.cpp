@@ -1,0 +1,460 @@
+// The code generator's window driven as a user drives it, against rule files on 127.0.0.1.
+#include "platform/ui/timer.h"
+#include "plugins/barcode/checkdigits.h"
+#include "plugins/barcode/drawing.h"
+#include "plugins/codemint/codesequence.h"
+#include "tests/codemint/generator_fixture.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QSlider>
+#include <QTimer>
+
+#include <regex>
+
+namespace codemint_test {
+namespace {
+
+std::string Ean(const std::string& body) { return body + std::to_string(Ean13CheckDigit(body)); }
+
+// The counter a run starts with after the product box's number.
+std::string FirstCounter(const std::string& product) {
+  char text[8];
+  std::snprintf(text, sizeof text, "%05d", (std::stoi(product) + 1) % 100000);
+  return text;
+}
+
+bool AllValid(const std::vector<std::string>& codes, size_t length) {
+  for (const std::string& code : codes) {
+    if (!IsDigitText(code, length)) return false;
+    const std::string body = code.substr(0, length - 1);
+    if ((length == 13 ? Ean13CheckDigit(body) : UpcACheckDigit(body)) != code.back() - '0') return false;
+  }
+  return true;
+}
+
+bool IsRunStatus(const std::string& status, size_t count) {
+  return std::regex_match(status, std::regex("生成" + std::to_string(count) + "条共耗时：[0-9]+(\\.[0-9]+)?s"));
+}
+
+}  // namespace
+
+TEST_F(GeneratorTest, TheOverlayShowsUntilTheRulesHaveLoaded) {
+  platform::WriteIni(folder.file("setup.ini"), "EAN", "累计生成", "12345");
+  platform::WriteIni(folder.file("setup.ini"), "UPC", "累计生成", "7");
+  window.reset(CreatePluginWindow());
+  EXPECT_EQ(window->size(), QSize(866, 589));
+  EXPECT_EQ(platform::FromQString(window->windowTitle()), "UPC条码生成器");
+  EXPECT_EQ(Control("外形框EX3")->geometry(), QRect(24, 72, 832, 456));
+  EXPECT_FALSE(Control("外形框EXEAN")->isHidden());
+  EXPECT_TRUE(Control("外形框EXUPC")->isHidden());
+  ASSERT_TRUE(WaitUntil([&] { return !Control("外形框EX3")->isHidden(); }));
+  for (const char* name : {"选择列表框1", "选择框1", "画板_条形码"}) EXPECT_TRUE(Control(name)->isHidden());
+  EXPECT_TRUE(Entries("组合框_EAN_国家代码").empty());
+  EXPECT_TRUE(Entries("组合框_UPC_旗码").empty());
+  EXPECT_NE(Text("标签EX5").find("127.0.0.1"), std::string::npos);  // names the site it connects to
+
+  ASSERT_TRUE(WaitUntil([&] { return RulesLoaded(); }));
+  EXPECT_TRUE(Control("外形框EX3")->isHidden());
+  for (const char* name : {"选择框1", "画板_条形码"}) EXPECT_FALSE(Control(name)->isHidden());
+  EXPECT_EQ(Entries("组合框_EAN_国家代码"), (std::vector<std::string>{"中国", "中国香港", "日本"}));
+  EXPECT_EQ(Text("组合框_EAN_国家代码"), "中国");
+  EXPECT_EQ(Entries("组合框_UPC_旗码"), (std::vector<std::string>{"1", "2", "3", "4", "6", "7", "8", "9"}));
+  EXPECT_EQ(Text("组合框_UPC_旗码"), "1");
+  for (const char* slider : {"滑块条EX1", "滑块条EX2"}) {
+    EXPECT_EQ(platform::ui::Find<QSlider>(window.get(), slider)->value(), 1000);
+    EXPECT_EQ(platform::ui::Find<QSlider>(window.get(), slider)->maximum(), 10000);
+  }
+  EXPECT_EQ(Text("编辑框_EAN_生成数量"), "1000");
+  EXPECT_EQ(Text("编辑框_UPC_生成数量"), "1000");
+  EXPECT_EQ(Text("标签EX累计生成"), "12,345");
+  EXPECT_EQ(Text("标签EX累计生成1"), "7");
+  EXPECT_EQ(platform::ui::Find<platform::ui::Timer>(window.get(), "时钟1")->Period(), 0);
+  Pump(50);
+  ASSERT_EQ(server.requests().size(), 2u);  // each rule file once
+  EXPECT_EQ(server.requests()[0].target, "/soft/tradelark/EanCountryId.txt");
+  EXPECT_EQ(server.requests()[1].target, "/soft/tradelark/BanUPC.txt");
+}
+
+TEST_F(GeneratorTest, RuleAnswersFillTheChoiceBoxes) {
+  struct Case {
+    std::string countries;
+    std::string bans;
+    bool reachable;
+    size_t countryEntries;
+    std::string firstCountry;
+    std::vector<std::string> digits;
+  };
+  const std::vector<std::string> allDigits = {"1", "2", "3", "4", "5", "6", "7", "8", "9"};
+  const Case cases[] = {
+      {"690|中国\r\nno separator\r\n450|日本", "357", true, 2, "中国", {"1", "2", "4", "6", "8", "9"}},
+      {"123|A|B", "10", true, 1, "B", {"2", "3", "4", "5", "6", "7", "8", "9"}},
+      {"", "", true, 65, "中国大陆1", allDigits},
+      {"", "", false, 65, "中国大陆1", allDigits},  // nothing answers
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testsupport::Readable(c.countries));
+    countryAnswer = c.countries;
+    banAnswer = c.bans;
+    PointAt(c.reachable ? server.address() : "http://127.0.0.1:1");
+    OpenWindow();
+    EXPECT_EQ(Entries("组合框_EAN_国家代码").size(), c.countryEntries);
+    EXPECT_EQ(Text("组合框_EAN_国家代码"), c.firstCountry);
+    EXPECT_EQ(Generator().Countries().size(), c.countryEntries);
+    EXPECT_EQ(Entries("组合框_UPC_旗码"), c.digits);
+  }
+  EXPECT_EQ(Generator().Countries().front().code, "690");
+}
+
+// The rules load on a worker: the window thread keeps serving events while the server is slow.
+TEST_F(GeneratorTest, ASlowRuleServerDoesNotHoldTheWindow) {
+  server.setStreamResponder([this](const testsupport::RawRequest& request, testsupport::AnswerStream& stream) {
+    stream.sleep(std::chrono::milliseconds(800));
+    stream.send(Serve(request));
+  });
+  window.reset(CreatePluginWindow());
+  int ticks = 0;
+  QTimer clock;
+  QObject::connect(&clock, &QTimer::timeout, [&] { ++ticks; });
+  clock.start(20);
+  QElapsedTimer elapsed;
+  elapsed.start();
+  ASSERT_TRUE(WaitUntil([&] { return RulesLoaded(); }));
+  EXPECT_GE(elapsed.elapsed(), 2400);  // the second's wait and two slow reads
+  EXPECT_GT(ticks, 80);
+  EXPECT_EQ(Entries("组合框_EAN_国家代码").size(), 3u);
+}
+
+TEST_F(GeneratorTest, AnEanRunListsTheCodesAndRecordsItsStart) {
+  OpenWindow();
+  RunEan("1234", "56789", "3");
+  EXPECT_EQ(Codes(), (std::vector<std::string>{"6901234567908", "6901234567915", "6901234567922"}));
+  EXPECT_TRUE(IsRunStatus(Text("标签EX提示信息1"), 3)) << testsupport::Readable(Text("标签EX提示信息1"));
+  EXPECT_EQ(Text("标签EX累计生成"), "3");
+  EXPECT_EQ(platform::ReadIni(folder.file("setup.ini"), "EAN", "累计生成"), "3");
+  EXPECT_EQ(UsedStarts("已使用EAN.txt"), "\r\n690123456789");
+  EXPECT_TRUE(Control("图片框EX_等待")->isHidden());
+  for (const char* button : {"按钮8", "按钮_EAN_生成新码", "按钮EX1", "按钮EX2"}) EXPECT_TRUE(Control(button)->isEnabled());
+
+  // The same start again: 按钮8 draws new numbers until the start is new.
+  RunEan("1234", "56789", "2");
+  const std::string manufacturer = Text("编辑框_EAN_厂商代码");
+  const std::string product = Text("编辑框_EAN_商品代码");
+  EXPECT_NE(manufacturer + product, "123456789");
+  EXPECT_EQ(UsedStarts("已使用EAN.txt"), "\r\n690123456789\r\n690" + manufacturer + product);
+  EXPECT_EQ(Codes().front(), Ean("690" + manufacturer + FirstCounter(product)));
+  EXPECT_EQ(Text("标签EX累计生成"), "5");
+
+  // Another country: the start code carries its code as the list gives it.
+  platform::ui::Find<QComboBox>(window.get(), "组合框_EAN_国家代码")->setCurrentIndex(2);
+  RunEan("1111", "22222", "1");
+  EXPECT_EQ(Codes(), std::vector<std::string>{Ean("450111122223")});
+  EXPECT_EQ(UsedStarts("已使用EAN.txt").substr(28), "\r\n450111122222");
+}
+
+TEST_F(GeneratorTest, BoxesARunCannotUseAreRefilledAtRandom) {
+  OpenWindow();
+  struct Case {
+    const char* manufacturer;
+    const char* product;
+    const char* count;
+    bool keepsManufacturer;
+    bool keepsProduct;
+    size_t codes;
+  };
+  const Case cases[] = {
+      {"12", "56789", "2", false, true, 2},
+      {"12a4", "5678", "2.9", false, false, 2},
+      {"0123", "00001", "1", true, true, 1},  // leading zeros stay
+      {"", "abcde", "0", false, false, 0},
+      {"１２", "56789", "-4", false, true, 0},
+      {"9999", "99999", "250000", true, true, 100000},
+  };
+  Tick("选择框EX1", false);
+  std::int64_t total = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testsupport::Readable(std::string(c.manufacturer) + " " + c.product + " " + c.count));
+    RunEan(c.manufacturer, c.product, c.count);
+    const std::string manufacturer = Text("编辑框_EAN_厂商代码");
+    const std::string product = Text("编辑框_EAN_商品代码");
+    EXPECT_TRUE(IsDigitText(manufacturer, 4));
+    EXPECT_TRUE(IsDigitText(product, 5));
+    if (c.keepsManufacturer) EXPECT_EQ(manufacturer, c.manufacturer);
+    if (c.keepsProduct) EXPECT_EQ(product, c.product);
+    const std::vector<std::string> codes = Codes();
+    ASSERT_EQ(codes.size(), c.codes);
+    EXPECT_TRUE(AllValid(codes, 13));
+    if (!codes.empty()) EXPECT_EQ(codes.front().substr(0, 7), "690" + manufacturer);
+    EXPECT_TRUE(IsRunStatus(Text("标签EX提示信息1"), c.codes));
+    total += static_cast<std::int64_t>(c.codes);
+    EXPECT_EQ(platform::ReadIni(folder.file("setup.ini"), "EAN", "累计生成"), std::to_string(total));
+  }
+  EXPECT_EQ(Text("标签EX累计生成"), "100,005");
+  EXPECT_FALSE(platform::PathExists(folder.file("已使用EAN.txt")));
+}
+
+// The window keeps serving its events during a long run, and a second run of the page cannot
+// start meanwhile.
+TEST_F(GeneratorTest, ALongRunKeepsTheWindowServed) {
+  OpenWindow();
+  int ticks = 0;
+  bool runButtonLocked = true;
+  QTimer clock;
+  QObject::connect(&clock, &QTimer::timeout, [&] {
+    ++ticks;
+    runButtonLocked = runButtonLocked && !Control("按钮8")->isEnabled() && !Control("图片框EX_等待")->isHidden();
+  });
+  clock.start(1);
+  RunEan("1234", "56789", "100000");
+  clock.stop();
+  EXPECT_EQ(CodeList().count(), 100000);
+  EXPECT_GT(ticks, 0);
+  EXPECT_TRUE(runButtonLocked);
+  EXPECT_TRUE(Control("按钮8")->isEnabled());
+}
+
+TEST_F(GeneratorTest, UnblockedRunsNeitherReadNorWriteTheUsedStarts) {
+  platform::WriteWholeFile(folder.file("已使用EAN.txt"), "\r\n690123456789");
+  OpenWindow();
+  Tick("选择框EX1", false);
+  RunEan("1234", "56789", "1");
+  EXPECT_EQ(Text("编辑框_EAN_厂商代码"), "1234");  // the recorded start was not noticed
+  EXPECT_EQ(Codes(), std::vector<std::string>{"6901234567908"});
+  EXPECT_EQ(UsedStarts("已使用EAN.txt"), "\r\n690123456789");
+}
+
+TEST_F(GeneratorTest, AUpcRunInNormalModeRepeatsARecordedStart) {
+  OpenWindow();
+  Click("按钮EX1");
+  EXPECT_FALSE(Control("外形框EXUPC")->isHidden());
+  EXPECT_TRUE(Control("外形框EXEAN")->isHidden());
+  RunUpc("12345", "67889", "2");
+  const std::vector<std::string> first = Codes();
+  EXPECT_EQ(first, (std::vector<std::string>{"112345678902", "112345678919"}));
+  EXPECT_TRUE(IsRunStatus(Text("标签EX提示信息"), 2));
+  EXPECT_EQ(UsedStarts("已使用UPC.txt"), "\r\n11234567889");
+  RunUpc("12345", "67889", "2");
+  EXPECT_EQ(Codes(), first);
+  EXPECT_EQ(UsedStarts("已使用UPC.txt"), "\r\n11234567889");
+  EXPECT_EQ(Text("标签EX累计生成1"), "4");
+  EXPECT_EQ(platform::ReadIni(folder.file("setup.ini"), "UPC", "累计生成"), "4");
+
+  // The UPC test includes the leading line break: a start found only inside an entry is new.
+  platform::WriteWholeFile(folder.file("已使用UPC.txt"), "\r\n912345678899");
+  platform::ui::Find<QComboBox>(window.get(), "组合框_UPC_旗码")->setCurrentIndex(0);
+  RunUpc("23456", "78899", "1");
+  EXPECT_EQ(UsedStarts("已使用UPC.txt"), "\r\n912345678899\r\n12345678899");
+
+  // Boxes of the wrong length on this page: both must be five digits.
+  RunUpc("1234", "123456", "1");
+  EXPECT_TRUE(IsDigitText(Text("编辑框_UPC_厂商代码"), 5));
+  EXPECT_TRUE(IsDigitText(Text("编辑框_UPC_商品代码"), 5));
+  EXPECT_TRUE(AllValid(Codes(), 12));
+  Click("按钮EX2");
+  EXPECT_FALSE(Control("外形框EXEAN")->isHidden());
+  EXPECT_TRUE(Control("外形框EXUPC")->isHidden());
+}
+
+TEST_F(GeneratorTest, AllNewStartsAndRandomButtons) {
+  countryAnswer = "690|中国\r\n489|中国香港\r\n450|日本\r\n880|韩国";
+  OpenWindow();
+  SetText("编辑框_EAN_生成数量", "5");
+  Click("按钮_EAN_生成新码");
+  const std::string eanStart = Text("编辑框_EAN_厂商代码") + Text("编辑框_EAN_商品代码");
+  const int country = platform::ui::Find<QComboBox>(window.get(), "组合框_EAN_国家代码")->currentIndex();
+  ASSERT_GE(country, 0);
+  const std::string code = Generator().Countries()[country].code;
+  EXPECT_EQ(Codes().size(), 5u);
+  EXPECT_TRUE(AllValid(Codes(), 13));
+  EXPECT_EQ(Codes().front(), Ean(code + eanStart.substr(0, 4) + FirstCounter(eanStart.substr(4))));
+  EXPECT_EQ(UsedStarts("已使用EAN.txt"), "\r\n" + code + eanStart);
+
+  Click("按钮EX1");
+  SetText("编辑框_UPC_生成数量", "3");
+  Click("按钮_UPC_一键生成全新");
+  EXPECT_EQ(Codes().size(), 3u);
+  EXPECT_TRUE(AllValid(Codes(), 12));
+  EXPECT_EQ(UsedStarts("已使用UPC.txt"),
+            "\r\n" + Text("组合框_UPC_旗码") + Text("编辑框_UPC_厂商代码") + Text("编辑框_UPC_商品代码"));
+
+  for (int i = 0; i < 20; ++i) {
+    Click("按钮15");
+    const int manufacturer = std::stoi(Text("编辑框_EAN_厂商代码"));
+    const int product = std::stoi(Text("编辑框_EAN_商品代码"));
+    EXPECT_TRUE(manufacturer >= 1000 && manufacturer <= 9999) << manufacturer;
+    EXPECT_TRUE(product >= 10000 && product <= 99999) << product;
+    Click("按钮_UPC_随机");
+    EXPECT_TRUE(IsDigitText(Text("编辑框_UPC_厂商代码"), 5));
+    EXPECT_GE(std::stoi(Text("编辑框_UPC_厂商代码")), 10000);
+    EXPECT_TRUE(IsDigitText(Text("编辑框_UPC_商品代码"), 5));
+  }
+}
+
+TEST_F(GeneratorTest, WithNothingToChooseARunMakesNoCodes) {
+  countryAnswer = "no country here";
+  banAnswer = "123456789";
+  OpenWindow();
+  RunEan("1234", "56789", "10");
+  EXPECT_TRUE(Codes().empty());
+  EXPECT_TRUE(IsRunStatus(Text("标签EX提示信息1"), 0));
+  Click("按钮EX1");
+  RunUpc("12345", "67890", "10");
+  EXPECT_TRUE(Codes().empty());
+  EXPECT_FALSE(platform::PathExists(folder.file("已使用EAN.txt")));
+  EXPECT_FALSE(platform::PathExists(folder.file("已使用UPC.txt")));
+}
+
+TEST_F(GeneratorTest, TotalsNeverOverflow) {
+  platform::WriteIni(folder.file("setup.ini"), "EAN", "累计生成", "2147483646");
+  platform::WriteIni(folder.file("setup.ini"), "UPC", "累计生成", "9223372036854775806");
+  OpenWindow();
+  RunEan("1234", "56789", "3");
+  EXPECT_EQ(platform::ReadIni(folder.file("setup.ini"), "EAN", "累计生成"), "2147483649");
+  EXPECT_EQ(Text("标签EX累计生成"), "2,147,483,649");
+  Click("按钮EX1");
+  RunUpc("12345", "67890", "3");
+  EXPECT_EQ(platform::ReadIni(folder.file("setup.ini"), "UPC", "累计生成"), "9223372036854775807");
+}
+
+TEST_F(GeneratorTest, TheSlidersSetTheCountUnlessItIsBeingTyped) {
+  OpenWindow();
+  window->show();
+  window->activateWindow();
+  auto* slider = platform::ui::Find<QSlider>(window.get(), "滑块条EX1");
+  slider->setValue(2500);
+  EXPECT_EQ(Text("编辑框_EAN_生成数量"), "2500");
+  platform::ui::Find<QSlider>(window.get(), "滑块条EX2")->setValue(10000);
+  EXPECT_EQ(Text("编辑框_UPC_生成数量"), "10000");
+
+  QWidget* box = Control("编辑框_EAN_生成数量");
+  box->setFocus();
+  ASSERT_TRUE(WaitUntil([&] { return box->hasFocus(); }));
+  SetText("编辑框_EAN_生成数量", "77");
+  slider->setValue(4000);
+  EXPECT_EQ(Text("编辑框_EAN_生成数量"), "77");
+}
+
+TEST_F(GeneratorTest, PickingACodeDrawsIt) {
+  OpenWindow();
+  RunEan("1234", "56789", "2");
+  auto& board = platform::ui::Find<platform::DrawingBoardWidget>(window.get(), "画板_条形码")->board();
+  EXPECT_EQ(board.width(), 150);
+  EXPECT_EQ(board.height(), 72);
+  auto expected = [](const std::string& code) {
+    platform::DrawingBoard drawn(150, 72);
+    if (code.size() == 13) DrawEan13InBoardFont(code, 50, drawn);
+    else DrawUpcAInBoardFont(code, 50, drawn);
+    return drawn.PictureBytes();
+  };
+  CodeList().setCurrentRow(1);
+  EXPECT_EQ(Text("编辑框_UPCEAN条形码"), "6901234567915");
+  EXPECT_EQ(board.PictureBytes(), expected("6901234567915"));
+
+  SetText("编辑框_UPCEAN条形码", "036000291452");
+  Click("按钮_导出条形码1");
+  EXPECT_EQ(board.PictureBytes(), expected("036000291452"));
+  // Neither length: the board is left cleared.
+  SetText("编辑框_UPCEAN条形码", "123");
+  Click("按钮_导出条形码1");
+  EXPECT_EQ(board.PictureBytes(), platform::DrawingBoard(150, 72).PictureBytes());
+
+  Click("按钮EX5");
+  EXPECT_EQ(CodeList().count(), 0);
+  EXPECT_EQ(Text("编辑框_UPCEAN条形码"), "123");
+}
+
+TEST_F(GeneratorTest, TickingCopyingAndTheNotice) {
+  OpenWindow();
+  Tick("选择框1", true);
+  RunEan("1234", "56789", "3");
+  for (int row = 0; row < 3; ++row) EXPECT_TRUE(platform::ui::IsItemChecked(&CodeList(), row));
+  Click("选择框1");  // unticks the box and every item
+  for (int row = 0; row < 3; ++row) EXPECT_FALSE(platform::ui::IsItemChecked(&CodeList(), row));
+
+  QGuiApplication::clipboard()->setText(QStringLiteral("earlier"));
+  Click("按钮EX3");
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), QString());
+  platform::ui::SetItemChecked(&CodeList(), 0, true);
+  platform::ui::SetItemChecked(&CodeList(), 2, true);
+  Click("按钮EX3");
+  EXPECT_EQ(platform::FromQString(QGuiApplication::clipboard()->text()), "6901234567908\r\n6901234567922");
+  Click("选择框1");
+  for (int row = 0; row < 3; ++row) EXPECT_TRUE(platform::ui::IsItemChecked(&CodeList(), row));
+
+  Click("按钮_导出条形码");
+  ASSERT_EQ(platform::ShownMessageBoxes().size(), 1u);
+  EXPECT_EQ(Messages()[0], "提示：从20163222版本起，新增了条码编辑功能，请复制条码并进入条码编辑功能粘贴即可批量导出。");
+  EXPECT_EQ(platform::ShownMessageBoxes()[0].flags, platform::kMbOk | platform::kMbIconInformation);
+  EXPECT_EQ(platform::ShownMessageBoxes()[0].title, "信息：");
+  EXPECT_EQ(platform::ShownMessageBoxes()[0].owner, window.get());
+}
+
+TEST_F(GeneratorTest, ExportWritesTheTickedCodes) {
+  OpenWindow();
+  // An empty list asks for nothing.
+  Click("按钮EX");
+  EXPECT_TRUE(platform::ShownDialogs().empty());
+
+  RunEan("1234", "56789", "3");
+  struct Case {
+    std::string typed;  // "" cancels
+    std::string written;
+    bool ticked;
+  };
+  const std::string out = folder.file("out");
+  platform::CreateFolder(out);
+  const Case cases[] = {
+      {out + "\\codes.TXT", out + "\\codes.TXT", true},
+      {out + "\\codes", out + "\\codes.txt", true},
+      {out + "\\my.txt.bak", out + "\\my.txt.bak", true},
+      {out + "\\none", out + "\\none.txt", false},
+      {"", "", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testsupport::Readable(c.typed));
+    platform::ClearShownDialogs();
+    platform::SetDialogScript([&](const platform::DialogCall&) { return platform::DialogAnswer{c.typed}; });
+    platform::ui::SetItemChecked(&CodeList(), 0, c.ticked);
+    platform::ui::SetItemChecked(&CodeList(), 2, c.ticked);
+    Click("按钮EX");
+    ASSERT_EQ(platform::ShownDialogs().size(), 1u);
+    const platform::DialogCall call = platform::ShownDialogs()[0];
+    EXPECT_EQ(call.kind, "save");
+    EXPECT_EQ(call.title, "请选择保存TXT的位置");
+    EXPECT_EQ(call.initialFolder, folder.path());
+    EXPECT_EQ(call.filters, std::vector<std::string>{"文本文件(TXT) (*.txt)"});
+    EXPECT_EQ(call.owner, window.get());
+    if (!c.written.empty()) {
+      EXPECT_EQ(platform::ReadWholeFile(c.written), c.ticked ? "6901234567908\r\n6901234567922" : "");
+      EXPECT_TRUE(platform::PathExists(c.written));
+    }
+  }
+  std::vector<std::string> files = platform::ListFolder(out, "*");
+  std::sort(files.begin(), files.end());
+  EXPECT_EQ(files, (std::vector<std::string>{"codes.TXT", "codes.txt", "my.txt.bak", "none.txt"}));
+}
+
+TEST_F(GeneratorTest, ClearingTheBlockedRangesAsksFirst) {
+  OpenWindow();
+  RunEan("1234", "56789", "1");
+  Click("按钮EX1");
+  RunUpc("12345", "67890", "1");
+  answer = platform::kAnswerNo;
+  Click("按钮5");
+  ASSERT_EQ(Messages().size(), 1u);
+  EXPECT_EQ(Messages()[0],
+            "您真的要清空已屏蔽号段吗？\r\n\r\n什么是已屏蔽号段？\r\n已屏蔽号段指本地已生成过的号段。\r\n"
+            "号段格式为：旗码/国家代号+厂商代码+商品代码。\r\n"
+            "已屏蔽的号段下次是不会重复生成的，如果您清空掉，就无法为您屏蔽已经生成过的EAN/UPC码。");
+  EXPECT_EQ(platform::ShownMessageBoxes()[0].flags, platform::kMbYesNo | platform::kMbIconInformation);
+  EXPECT_TRUE(platform::PathExists(folder.file("已使用EAN.txt")));
+  EXPECT_TRUE(platform::PathExists(folder.file("已使用UPC.txt")));
+  answer = platform::kAnswerYes;
+  Click("按钮5");
+  EXPECT_FALSE(platform::PathExists(folder.file("已使用EAN.txt")));
+  EXPECT_FALSE(platform::PathExists(folder.file("已使用UPC.txt")));
+  Click("按钮5");  // nothing left to delete is no error
+  EXPECT_EQ(Messages().size(), 3u);
+}
+
+}  // namespace codemint_test
