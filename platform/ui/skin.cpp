@@ -63,6 +63,7 @@ QListWidget[role="sidebar"]::item:selected { background: #2f4156; color: #ffffff
   border-left: 4px solid #ff9900; }
 
 QCheckBox { background: transparent; }
+QCheckBox::indicator { width: 13px; height: 13px; background: #ffffff; border: 1px solid #aeb7c2; border-radius: 2px; }
 QCheckBox::indicator:checked { background: #ff9900; border: 1px solid #f08c00; border-radius: 2px; }
 QProgressBar { background: #e6eaef; border: none; border-radius: 4px; text-align: center; color: #2b3340; }
 QProgressBar::chunk { background: #ff9900; border-radius: 4px; }

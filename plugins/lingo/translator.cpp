@@ -38,10 +38,9 @@ constexpr std::string_view kBusyText = "正在翻译中，请耐心等候...";
 const QColor kPlaceholderColour(0x80, 0x80, 0x80);
 const QColor kTextColour(0, 0, 0);
 
+// The window's skin is a style sheet, which overrides palettes: the colour goes in the box's own.
 void SetTextColour(QWidget* box, const QColor& colour) {
-  QPalette palette = box->palette();
-  palette.setColor(QPalette::Text, colour);
-  box->setPalette(palette);
+  box->setStyleSheet(QStringLiteral("QPlainTextEdit { color: %1; }").arg(colour.name()));
 }
 
 // A site address as one query value: what it holds ("&", "#", blanks) stays inside it.

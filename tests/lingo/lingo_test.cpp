@@ -20,6 +20,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -100,7 +101,10 @@ class LingoTest : public testsupport::ProgramFolderTest {
     QFocusEvent focus(type);
     QCoreApplication::sendEvent(Source(), &focus);
   }
-  QColor SourceColour() { return Source()->palette().color(QPalette::Text); }
+  QColor SourceColour() {
+    Source()->ensurePolished();
+    return Source()->palette().color(QPalette::Text);
+  }
   std::string LastTarget() { return server.requests().empty() ? "" : server.requests().back().target; }
   std::vector<platform::ShellCall> Opened() {
     std::lock_guard lock(mutex);
@@ -439,4 +443,27 @@ TEST_F(LingoTest, AnImportedTxtFileIsTranslated) {
   EXPECT_EQ(dialogs[1].title, "请打开要翻译的TXT");
   EXPECT_EQ(dialogs[1].filters, std::vector<std::string>{"TXT文件 (*.txt)"});
   EXPECT_EQ(dialogs[1].owner, window.get());
+}
+
+// The stand-in site that scripts/run serves checks the sign with a hash of its own.
+TEST_F(LingoTest, TranslatesAgainstTheStandInSite) {
+  QProcess site;
+  site.start("python3", {TL_PRODUCT_SITE, "--setup-ini", QString::fromStdString(platform::NativePath(folder.file("setup.ini")))});
+  ASSERT_TRUE(site.waitForReadyRead(10000));
+  const std::string address = site.readLine().trimmed().toStdString();
+  EXPECT_EQ(platform::ReadIni(folder.file("setup.ini"), "3Lingo", "TranslateServiceAddress"), address);
+  EXPECT_EQ(platform::ReadIni(folder.file("setup.ini"), "3Lingo", "TranslatePageSiteAddress"), address);
+  OpenWindow();
+  Combo("组合框2")->setCurrentIndex(0);
+  Tick("选择框2", true);
+  Translate("apple\r\ngood morning");
+  EXPECT_EQ(Text("编辑框_结果"), "苹果\r\napple\r\n\r\n早上好\r\ngood morning");
+
+  SetText("编辑框_APPID", "73518846225170413");
+  SetText("编辑框_密钥", "notTheKey");
+  Click("按钮2");
+  Translate("apple");
+  EXPECT_EQ(Text("编辑框_结果"), "签名错误，请检查您的密钥");
+  site.kill();
+  site.waitForFinished(5000);
 }
