@@ -18,7 +18,6 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPlainTextEdit>
 
 #include <cctype>
@@ -64,8 +63,7 @@ std::string_view LanguageCode(const QComboBox* box, auto& languages) {
   return index >= 0 && index < static_cast<int>(languages.size()) ? languages[index].code : languages[0].code;
 }
 
-}  // namespace
-
+// The service's web-page translation of a site address; a bare address is taken as "http://".
 std::string WebPageTranslationAddress(std::string_view siteAddress) {
   // A site address is one line: line breaks pasted along with it are no part of it.
   std::string address = TrimBlanks(ReplaceText(ReplaceText(siteAddress, "\r", ""), "\n", ""));
@@ -74,6 +72,8 @@ std::string WebPageTranslationAddress(std::string_view siteAddress) {
   return LingoSetting(kPageSiteAddressSetting) + "/transpage?query=" + QueryValue(address) +
          "&source=url&ie=utf8&from=auto&to=zh&render=1";
 }
+
+}  // namespace
 
 Translator::Translator(QWidget* window) : QObject(window), window_(window) {}
 
@@ -134,9 +134,12 @@ void Translator::InitTranslatorWindow() {
 
 void Translator::StartTranslate() {
   platform::ui::SetText(busyText_, kBusyText);
-  Job job{platform::ui::Text(source_),     std::string(LanguageCode(sourceLanguage_, SourceLanguages)),
-          std::string(LanguageCode(targetLanguage_, TargetLanguages)), sideBySide_->isChecked(),
-          requestAppId_,                   requestKey_};
+  Job job{.text = platform::ui::Text(source_),
+          .from = std::string(LanguageCode(sourceLanguage_, SourceLanguages)),
+          .to = std::string(LanguageCode(targetLanguage_, TargetLanguages)),
+          .sideBySide = sideBySide_->isChecked(),
+          .appId = requestAppId_,
+          .secretKey = requestKey_};
   const int run = ++run_;
   worker_.Start([this, job = std::move(job), run] { TranslateWorker(job, run); });
 }

@@ -14,10 +14,8 @@ class QKeyEvent;
 class QLabel;
 class QPlainTextEdit;
 
-// Texts of the source box.
+// The grey hint the source box holds while it is empty.
 extern const std::string_view kSourcePlaceholder;
-// The page of the service's web-page translation that translates a site address.
-std::string WebPageTranslationAddress(std::string_view siteAddress);
 
 class Translator : public QObject {
  public:
@@ -37,9 +35,12 @@ class Translator : public QObject {
 
  private:
   struct Job {
-    std::string text, from, to;
+    std::string text;
+    std::string from;
+    std::string to;
     bool sideBySide;
-    std::string appId, secretKey;
+    std::string appId;
+    std::string secretKey;
   };
   void TranslateWorker(const Job& job, int run);
   bool SourceBoxKey(const QKeyEvent& key);
