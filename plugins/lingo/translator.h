@@ -60,7 +60,6 @@ class Translator : public QObject {
   // Credentials of the requests (the user's own, or the built-in ones).
   std::string requestAppId_;
   std::string requestKey_;
-  bool busy_ = false;
   int run_ = 0;  // a newer translation drops what an older one posted
   platform::Worker worker_;
 };

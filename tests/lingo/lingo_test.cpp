@@ -183,7 +183,7 @@ TEST_F(LingoTest, ChineseTextGoesAsUtf8WithTheSignTheServiceComputes) {
   EXPECT_EQ(server.requests().back().header("apikey"), "111");
 }
 
-TEST_F(LingoTest, AnswersWithoutTranslationsShowTheServiceMessage) {
+TEST_F(LingoTest, AnswersWithoutATranslationShowTheServiceMessageOrNothing) {
   struct Case {
     std::string answer;
     const char* result;
@@ -191,6 +191,8 @@ TEST_F(LingoTest, AnswersWithoutTranslationsShowTheServiceMessage) {
   const Case cases[] = {
       {kSignError, "签名错误"},
       {R"({"error_code":"52003","errMsg":"UNAUTHORIZED USER"})", "UNAUTHORIZED USER"},
+      // A translation into a script GBK lacks arrives as question marks: nothing shows.
+      {R"({"from":"en","to":"th","trans_result":[{"src":"cat","dst":"\u0e41\u0e21\u0e27"}]})", ""},
       {"<html>gateway</html>", ""},
       {"", ""},
   };
