@@ -2,6 +2,8 @@
 
 #include "platform/gbk.h"
 
+#include <cctype>
+
 namespace {
 
 // 0-based index of the file-name part; trail bytes of GBK characters are no separators.
@@ -52,6 +54,23 @@ std::string UrlEncode(std::string_view text, bool asUtf8) {
     out += '%';
     out += kHex[byte >> 4];
     out += kHex[byte & 0x0F];
+  }
+  return out;
+}
+
+std::string QueryValue(std::string_view text) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  out.reserve(text.size());
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (std::isalnum(byte) || byte == '-' || byte == '.' || byte == '_' || byte == '~') {
+      out += c;
+    } else {
+      out += '%';
+      out += kHex[byte >> 4];
+      out += kHex[byte & 0x0F];
+    }
   }
   return out;
 }

@@ -18,6 +18,8 @@ std::string GbkToUtf8(std::string_view gbk);
 
 // Every byte (of the UTF-8 form when asked) as "%" and two upper-case hex digits.
 std::string UrlEncode(std::string_view text, bool asUtf8 = false);
+// Every byte but ASCII letters, digits and "-._~" encoded so: the text stays one value of a query.
+std::string QueryValue(std::string_view text);
 
 // The part after the last "\" or "/", without its extension unless asked.
 std::string FileNameOfPath(std::string_view path, bool withExtension = false);

@@ -8,7 +8,9 @@
 
 #include <array>
 #include <atomic>
+#include <algorithm>
 #include <chrono>
+#include <climits>
 #include <csignal>
 #include <cstdlib>
 #include <mutex>
@@ -23,6 +25,10 @@ constexpr int kCheckIntervalMs = 50;
 
 std::atomic<int> connectTimeoutSeconds{HttpSettings{}.connectTimeoutSeconds};
 std::atomic<int> idleTimeoutSeconds{HttpSettings{}.idleTimeoutSeconds};
+std::atomic<long long> maxAnswerBytes{HttpSettings{}.maxAnswerBytes};
+
+// The calling thread's HttpDeadline, when one lives.
+thread_local std::optional<Clock::time_point> requestDeadline;
 
 // The process's own cookie store, used by every request that does not bring its cookies along.
 class CookieStore {
@@ -58,10 +64,18 @@ struct Transfer {
   HttpExchange& exchange;
   Clock::time_point lastActivity = Clock::now();
   curl_off_t lastBytes = 0;
+  long long maxAnswerBytes = 0;
+
+  // False once the answer would grow past the limit: the callback then fails the transfer.
+  bool Fits(size_t more) const {
+    const size_t held = exchange.answerHeaders.size() + exchange.answerBody.size();
+    return static_cast<long long>(held + more) <= maxAnswerBytes;
+  }
 };
 
 size_t OnHeader(char* data, size_t size, size_t count, void* context) {
   auto* transfer = static_cast<Transfer*>(context);
+  if (!transfer->Fits(size * count + 2)) return 0;
   std::string_view line(data, size * count);
   if (line.starts_with("HTTP/")) transfer->exchange.answerHeaders.clear();  // a new answer begins
   // Every line ends in CR LF, as the original stack handed the block back, whatever the peer sent.
@@ -73,6 +87,7 @@ size_t OnHeader(char* data, size_t size, size_t count, void* context) {
 
 size_t OnBody(char* data, size_t size, size_t count, void* context) {
   auto* transfer = static_cast<Transfer*>(context);
+  if (!transfer->Fits(size * count)) return 0;
   transfer->exchange.answerBody.append(data, size * count);
   transfer->lastActivity = Clock::now();
   return size * count;
@@ -120,7 +135,8 @@ CURLcode Perform(CURL* easy, Transfer& transfer) {
       result = message && message->msg == CURLMSG_DONE ? message->data.result : CURLE_RECV_ERROR;
       break;
     }
-    if (Clock::now() - transfer.lastActivity > idleLimit) {
+    const Clock::time_point now = Clock::now();
+    if (now - transfer.lastActivity > idleLimit || (requestDeadline && now >= *requestDeadline)) {
       result = CURLE_OPERATION_TIMEDOUT;
       break;
     }
@@ -155,6 +171,7 @@ bool RunHttpExchange(HttpExchange& exchange) {
   CURL* easy = curl_easy_init();
   if (!easy) return false;
   Transfer transfer{exchange};
+  transfer.maxAnswerBytes = maxAnswerBytes.load();
   curl_slist* headers = HeaderList(exchange.headerLines);
 
   curl_easy_setopt(easy, CURLOPT_URL, exchange.url.c_str());
@@ -168,6 +185,8 @@ bool RunHttpExchange(HttpExchange& exchange) {
   curl_easy_setopt(easy, CURLOPT_PROXY, proxy.c_str());
   curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, static_cast<long>(connectTimeoutSeconds.load()));
+  // An announced length past the limit fails at once; the callbacks count the rest.
+  curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(transfer.maxAnswerBytes));
   curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &OnHeader);
   curl_easy_setopt(easy, CURLOPT_HEADERDATA, &transfer);
   curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &OnBody);
@@ -255,13 +274,23 @@ bool IsPlainHostName(std::string_view host) {
 }
 
 void LoadHttpSettings(std::string_view section) {
-  const auto read = [&](std::string_view key, int fallback) {
-    const int value = std::atoi(platform::ReadSetting(section, key, std::to_string(fallback)).c_str());
+  const auto read = [&](std::string_view key, long long fallback) {
+    const long long value = std::atoll(platform::ReadSetting(section, key, std::to_string(fallback)).c_str());
     return value > 0 ? value : fallback;
   };
   const HttpSettings defaults;
-  connectTimeoutSeconds = read("HttpConnectTimeout", defaults.connectTimeoutSeconds);
-  idleTimeoutSeconds = read("HttpIdleTimeout", defaults.idleTimeoutSeconds);
+  connectTimeoutSeconds = static_cast<int>(std::min<long long>(read("HttpConnectTimeout", defaults.connectTimeoutSeconds), INT_MAX));
+  idleTimeoutSeconds = static_cast<int>(std::min<long long>(read("HttpIdleTimeout", defaults.idleTimeoutSeconds), INT_MAX));
+  maxAnswerBytes = read("HttpMaxAnswerBytes", defaults.maxAnswerBytes);
 }
 
-HttpSettings CurrentHttpSettings() { return {connectTimeoutSeconds.load(), idleTimeoutSeconds.load()}; }
+HttpSettings CurrentHttpSettings() {
+  return {connectTimeoutSeconds.load(), idleTimeoutSeconds.load(), maxAnswerBytes.load()};
+}
+
+HttpDeadline::HttpDeadline(std::chrono::milliseconds fromNow) : outer_(requestDeadline) {
+  const Clock::time_point deadline = Clock::now() + fromNow;
+  requestDeadline = outer_ ? std::min(*outer_, deadline) : deadline;
+}
+
+HttpDeadline::~HttpDeadline() { requestDeadline = outer_; }

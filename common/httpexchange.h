@@ -2,6 +2,8 @@
 // One HTTP exchange over libcurl, the core under HttpRequest and HttpReadFile: one easy handle,
 // redirects followed as the original request stack did, the calling worker's stop and pause
 // honoured inside the transfer, connect and idle timeouts from the settings.
+#include <chrono>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -39,12 +41,27 @@ std::string WirePath(std::string_view path);
 // True for a host name libcurl may connect to: letters, digits, ".", "-" and "_".
 bool IsPlainHostName(std::string_view host);
 
-// Connect and idle timeouts in seconds.
+// Connect and idle timeouts in seconds, and the most bytes an answer read into memory may have
+// (header block and body together); a longer answer fails as a broken connection does.
 struct HttpSettings {
   int connectTimeoutSeconds = 30;
   int idleTimeoutSeconds = 60;
+  long long maxAnswerBytes = 64LL << 20;
 };
 // Each program reads them once at start from its section of setup.ini ("HttpConnectTimeout",
-// "HttpIdleTimeout"); until then the defaults hold.
+// "HttpIdleTimeout", "HttpMaxAnswerBytes"); until then the defaults hold.
 void LoadHttpSettings(std::string_view section);
 HttpSettings CurrentHttpSettings();
+
+// While one lives, every exchange of the calling thread ends, failed, once the time given at
+// its making has passed: a limit in all for one request, connecting and redirects included.
+class HttpDeadline {
+ public:
+  explicit HttpDeadline(std::chrono::milliseconds fromNow);
+  ~HttpDeadline();
+  HttpDeadline(const HttpDeadline&) = delete;
+  HttpDeadline& operator=(const HttpDeadline&) = delete;
+
+ private:
+  std::optional<std::chrono::steady_clock::time_point> outer_;
+};

@@ -1,7 +1,7 @@
 #include "common/httprequest.h"
 #include "common/memorydll.h"
 #include "main/mainwindow.h"
-#include "main/start.h"
+#include "main/startup/start.h"
 #include "platform/ui/browserbox.h"
 #include "platform/ui/standardtexts.h"
 

@@ -1,10 +1,12 @@
 #include "main/mainwindow.h"
 
 #include "common/messages.h"
-#include "main/favorites.h"
-#include "main/notes.h"
-#include "main/pluginhost.h"
-#include "main/settings.h"
+#include "main/config/configdisplay.h"
+#include "main/config/settings.h"
+#include "main/home/favorites.h"
+#include "main/home/notes.h"
+#include "main/host/pluginhost.h"
+#include "main/startup/start.h"
 #include "platform/messagebox.h"
 #include "platform/process.h"
 #include "platform/ui/controls.h"
@@ -20,8 +22,6 @@
 using platform::ui::Kind;
 
 namespace {
-
-MainWindow* instance = nullptr;
 
 constexpr int kHeaderHeight = 60;
 const QRect kToolListPlace(0, kHeaderHeight, 196, kMainWindowHeight - kHeaderHeight);
@@ -105,14 +105,9 @@ QImage MagnifierPicture() {
   return image.scaled(20, 20, Qt::KeepAspectRatio, Qt::SmoothTransformation);
 }
 
-std::string BoxText(const char* name) {
-  return platform::ui::Text(platform::ui::Find(MainWindow::Instance(), name));
-}
-
 }  // namespace
 
 MainWindow::MainWindow() {
-  instance = this;
   platform::ui::BuildWindow(this, "VelmoraTradelark2016", {kMainWindowWidth, kMainWindowHeight},
                             MainWindowControls());
   SetDefaultMessageOwner(this);
@@ -129,14 +124,19 @@ MainWindow::MainWindow() {
   toolList->setFocusPolicy(Qt::NoFocus);
 
   connect(platform::ui::Find<platform::ui::SkinFrame>(this, "窗口EX1"),
-          &platform::ui::SkinFrame::buttonClicked, this, &OnSkinWindowEvent);
-  connect(search, &QToolButton::clicked, this, &SearchMarketplace);
+          &platform::ui::SkinFrame::buttonClicked, this, &MainWindow::OnSkinWindowEvent);
+  connect(search, &QToolButton::clicked, this, &MainWindow::SearchMarketplace);
   connect(platform::ui::Find<QLineEdit>(this, "编辑框EX_搜索"), &QLineEdit::returnPressed, this,
-          &SearchMarketplace);
-  connect(platform::ui::Find<QAbstractButton>(this, "按钮2"), &QAbstractButton::clicked, this, &WebSearch);
-  connect(platform::ui::Find<QLineEdit>(this, "编辑框_搜索"), &QLineEdit::returnPressed, this, &WebSearch);
-  ConnectFavorites();
-  ConnectNotes();
+          &MainWindow::SearchMarketplace);
+  connect(platform::ui::Find<QAbstractButton>(this, "按钮2"), &QAbstractButton::clicked, this,
+          &MainWindow::WebSearch);
+  connect(platform::ui::Find<QLineEdit>(this, "编辑框_搜索"), &QLineEdit::returnPressed, this,
+          &MainWindow::WebSearch);
+  ConnectStartUp(this);
+  ConnectConfigDisplay(this);
+  ConnectFavorites(this);
+  ConnectNotes(this);
+  ConnectPluginHost(this, toolIcons_);
 
   // A pick is a change of the current entry, or a click on the entry that is current already.
   // Every press starts afresh, so a press released off its entry leaves no change behind.
@@ -153,11 +153,8 @@ MainWindow::MainWindow() {
 }
 
 MainWindow::~MainWindow() {
-  if (instance == this) instance = nullptr;
   if (DefaultMessageOwner() == this) SetDefaultMessageOwner(nullptr);
 }
-
-MainWindow* MainWindow::Instance() { return instance; }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::MouseButtonPress) selectionHandled_ = false;
@@ -170,25 +167,29 @@ void MainWindow::closeEvent(QCloseEvent* event) {
   ConfirmExit();
 }
 
-void ConfirmExit() {
-  if (ShowMessage("您真的要退出 Tradelark 吗？", platform::kMbYesNo, MainWindow::Instance()) ==
+void MainWindow::ConfirmExit() {
+  if (ShowMessage("您真的要退出 Tradelark 吗？", platform::kMbYesNo, this) ==
       platform::kAnswerYes)
     platform::ExitProcess(0);
 }
 
-void OnSkinWindowEvent(int buttonCode) {
+void MainWindow::OnSkinWindowEvent(int buttonCode) {
   if (buttonCode == platform::ui::SkinFrame::kCloseCode) ConfirmExit();
-  else if (buttonCode == platform::ui::SkinFrame::kMinimiseCode && MainWindow::Instance())
-    MainWindow::Instance()->setWindowState(MainWindow::Instance()->windowState() | Qt::WindowMinimized);
+  else if (buttonCode == platform::ui::SkinFrame::kMinimiseCode)
+    setWindowState(windowState() | Qt::WindowMinimized);
 }
 
-void SearchMarketplace() {
+std::string MainWindow::BoxText(const char* name) const {
+  return platform::ui::Text(platform::ui::Find(this, name));
+}
+
+void MainWindow::SearchMarketplace() {
   platform::OpenWithShell(MarketplaceUsAddress() +
                               "/s/ref=nb_sb_noss_2?url=search-alias%3Daps&field-keywords=" +
                               BoxText("编辑框EX_搜索"),
                           "open");
 }
 
-void WebSearch() {
+void MainWindow::WebSearch() {
   platform::OpenWithShell(WebSearchAddress() + "/s?wd=" + BoxText("编辑框_搜索"), "open");
 }

@@ -1,7 +1,8 @@
 #pragma once
 // MainWindow (1070 x 680): skin frame and marketplace search across the top, the tool list
 // down the left, the home page panel "外形框_首页" on the right (plug-in windows are laid over
-// it) and the version line below. Controls are found by their system names.
+// it) and the version line below. Controls are found by their system names. The window hands
+// itself to the features it shows (start-up, favourites, notes, the plug-in host) as it is made.
 #include "platform/ui/picturegroup.h"
 
 #include <QWidget>
@@ -13,29 +14,26 @@ class MainWindow : public QWidget {
  public:
   MainWindow();
   ~MainWindow() override;
-  // The one MainWindow of the program; null before it exists.
-  static MainWindow* Instance();
 
-  // The tool list's picture group (its entries' icons).
-  platform::PictureGroup& ToolIcons() { return toolIcons_; }
+  // The close question; Yes ends the program with exit code 0, No leaves everything as it was.
+  void ConfirmExit();
+  // The skin frame's event: 2 is the close button, 1 the minimise button.
+  void OnSkinWindowEvent(int buttonCode);
+  // Opens the marketplace search (US site) for the words of "编辑框EX_搜索", as typed.
+  void SearchMarketplace();
+  // Opens the web search for the words of "编辑框_搜索", as typed.
+  void WebSearch();
 
  protected:
   void closeEvent(QCloseEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  platform::PictureGroup toolIcons_;
+  std::string BoxText(const char* name) const;
+
+  platform::PictureGroup toolIcons_;  // the tool list's icons
   bool selectionHandled_ = false;
 };
 
 constexpr int kMainWindowWidth = 1070;
 constexpr int kMainWindowHeight = 680;
-
-// The close question; Yes ends the program with exit code 0, No leaves everything as it was.
-void ConfirmExit();
-// The skin frame's event: 2 is the close button, 1 the minimise button.
-void OnSkinWindowEvent(int buttonCode);
-// Opens the marketplace search (US site) for the words of "编辑框EX_搜索", as typed.
-void SearchMarketplace();
-// Opens the web search for the words of "编辑框_搜索", as typed.
-void WebSearch();

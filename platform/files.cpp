@@ -7,7 +7,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cctype>
+#include <cerrno>
+#include <cstdlib>
 
 namespace platform {
 
@@ -26,8 +29,14 @@ std::string NativePath(std::string_view gbkPath) {
 std::string SystemPath(std::string_view nativePath) { return Utf8ToGbk(nativePath); }
 
 std::string ReadWholeFile(std::string_view path) {
-  const int fd = ::open(NativePath(path).c_str(), O_RDONLY | O_CLOEXEC);
+  // Opening never waits (a named pipe without writer would), and only a regular file is read.
+  const int fd = ::open(NativePath(path).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   if (fd < 0) return {};
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    ::close(fd);
+    return {};
+  }
   std::string bytes;
   char buffer[65536];
   for (;;) {
@@ -40,18 +49,39 @@ std::string ReadWholeFile(std::string_view path) {
 }
 
 bool WriteWholeFile(std::string_view path, std::string_view bytes) {
-  const int fd = ::open(NativePath(path).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) return false;
-  size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n <= 0) {
-      ::close(fd);
-      return false;
+  std::string target = NativePath(path);
+  // A linked file is replaced where the link leads, so the link stays.
+  struct stat info {};
+  if (::lstat(target.c_str(), &info) == 0 && S_ISLNK(info.st_mode))
+    if (char* real = ::realpath(target.c_str(), nullptr)) {
+      target = real;
+      std::free(real);
     }
-    done += static_cast<size_t>(n);
+  const bool replacing = ::stat(target.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+
+  // Written beside the file and renamed over it: whatever stands at the path (a named pipe, a
+  // file another program holds), the write never waits, and a failed one leaves the old file.
+  static std::atomic<unsigned> serial{0};
+  const size_t slash = target.rfind('/');
+  const std::string folder = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
+  const std::string name = target.substr(folder.size());
+  std::string temp;
+  int fd = -1;
+  for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+    temp = folder + "." + name + ".~" + std::to_string(::getpid()) + "-" + std::to_string(serial++);
+    fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0 && errno != EEXIST) return false;
   }
-  return ::close(fd) == 0;
+  if (fd < 0) return false;
+  bool written = !replacing || ::fchmod(fd, info.st_mode & 07777) == 0;
+  for (size_t done = 0; written && done < bytes.size();) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    written = n > 0;
+    if (written) done += static_cast<size_t>(n);
+  }
+  written = ::close(fd) == 0 && written && ::rename(temp.c_str(), target.c_str()) == 0;
+  if (!written) ::unlink(temp.c_str());
+  return written;
 }
 
 bool DeleteFile(std::string_view path) { return ::unlink(NativePath(path).c_str()) == 0; }

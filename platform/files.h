@@ -11,9 +11,12 @@ std::string NativePath(std::string_view gbkPath);
 // The GBK form of an on-disk path.
 std::string SystemPath(std::string_view nativePath);
 
-// The whole file; empty when it is missing or cannot be read.
+// The whole file; empty when it is missing, cannot be read or is no regular file (a named pipe
+// or a device reads as missing, so a read never waits).
 std::string ReadWholeFile(std::string_view path);
-// Creates the file or replaces its whole content.
+// Creates the file or replaces its whole content, through a new file renamed over the old one:
+// the write never waits on what stands at the path, and a failed write leaves the old content.
+// A replaced file keeps its permissions; a linked file is replaced where the link leads.
 bool WriteWholeFile(std::string_view path, std::string_view bytes);
 bool DeleteFile(std::string_view path);
 // True for an existing file or folder.

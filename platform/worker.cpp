@@ -1,6 +1,7 @@
 #include "platform/worker.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QThread>
 
 #include <condition_variable>
@@ -134,6 +135,20 @@ bool Wait(std::chrono::milliseconds duration) {
     state->changed.wait_for(lock, remaining, [&] { return state->stop || state->paused; });
     remaining -= Clock::now() - began;
   }
+}
+
+void RunBesideWindowThread(const std::function<void()>& routine) {
+  if (!OnWindowThread()) {
+    routine();
+    return;
+  }
+  QEventLoop serving;
+  Worker worker([&] {
+    routine();
+    QMetaObject::invokeMethod(&serving, &QEventLoop::quit, Qt::QueuedConnection);
+  });
+  serving.exec();
+  worker.Join();
 }
 
 }  // namespace platform

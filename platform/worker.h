@@ -71,4 +71,9 @@ bool CheckPoint();
 bool Wait(std::chrono::milliseconds duration);
 inline bool Wait(int milliseconds) { return Wait(std::chrono::milliseconds(milliseconds)); }
 
+// Runs the routine to its end. On the window thread it runs on a worker meanwhile and the
+// window thread serves every event, user input included, so windows repaint and their buttons
+// work while the routine waits (on the network); on any other thread it simply runs.
+void RunBesideWindowThread(const std::function<void()>& routine);
+
 }  // namespace platform

@@ -11,11 +11,29 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <memory>
+#include <set>
 
 namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::string_view kTooLarge = "下载出错：文件超过大小上限";
+// mkostemp's six letters and digits.
+constexpr size_t kPartialSuffixLength = 6;
+
+// A download is written to "." + file name + "." + six letters and digits beside its target.
+std::string PartialFilePrefix(const fs::path& target) { return "." + target.filename().string() + "."; }
+
+bool IsPartialSuffix(std::string_view suffix) {
+  return suffix.size() == kPartialSuffixLength &&
+         std::all_of(suffix.begin(), suffix.end(), [](unsigned char c) { return std::isalnum(c); });
+}
 
 struct Transfer {
   int fd = -1;
@@ -27,6 +45,8 @@ struct Transfer {
   std::function<void()> onData;
   CURL* curl = nullptr;
   bool started = false;
+  std::int64_t maxBytes = 0;
+  bool tooLarge = false;
 };
 
 size_t WriteBlock(char* data, size_t size, size_t count, void* user) {
@@ -36,6 +56,10 @@ size_t WriteBlock(char* data, size_t size, size_t count, void* user) {
     transfer->started = true;
     transfer->onFirstData(transfer->curl);
   }
+  // An endless answer ends here, before it fills the disk. (libcurl itself never passes on
+  // more than an announced length.)
+  transfer->tooLarge = *transfer->received + static_cast<std::int64_t>(bytes) > transfer->maxBytes;
+  if (transfer->tooLarge) return 0;
   for (size_t done = 0; done < bytes;) {
     const ssize_t n = ::write(transfer->fd, data + done, bytes - done);
     if (n <= 0) {
@@ -116,6 +140,23 @@ void Downloader::Stop() {
   worker_.Join();
 }
 
+void Downloader::RemovePartialFiles(const std::vector<std::string>& targetFiles) {
+  // Grouped by folder, so each folder is listed once however long the list.
+  std::map<fs::path, std::set<std::string, std::less<>>> prefixes;
+  for (const std::string& file : targetFiles) prefixes[fs::path(file).parent_path()].insert(PartialFilePrefix(file));
+  for (const auto& [folder, names] : prefixes) {
+    std::error_code error;
+    for (fs::directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error)) {
+      const std::string name = entry->path().filename().string();
+      if (name.size() <= kPartialSuffixLength) continue;
+      const std::string_view prefix = std::string_view(name).substr(0, name.size() - kPartialSuffixLength);
+      if (!names.contains(prefix) || !IsPartialSuffix(std::string_view(name).substr(prefix.size()))) continue;
+      std::error_code ignored;
+      if (entry->symlink_status(ignored).type() == fs::file_type::regular) fs::remove(entry->path(), ignored);
+    }
+  }
+}
+
 void Downloader::Post(int generation, int event, std::int64_t size, std::string text) {
   if (platform::StopRequested() || generation != generation_) return;
   platform::ui::OnWindowThread(context_, [this, generation, event, size, text = std::move(text)] {
@@ -125,9 +166,8 @@ void Downloader::Post(int generation, int event, std::int64_t size, std::string 
 }
 
 void Downloader::Run(const DownloadTask& task, int generation) {
-  namespace fs = std::filesystem;
   const fs::path target(task.targetFile);
-  std::string temp = (target.parent_path() / ("." + target.filename().string() + ".XXXXXX")).string();
+  std::string temp = (target.parent_path() / (PartialFilePrefix(target) + std::string(kPartialSuffixLength, 'X'))).string();
   const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
   if (fd < 0) {
     Post(generation, kFailed, 0, "无法写入文件");
@@ -148,6 +188,7 @@ void Downloader::Run(const DownloadTask& task, int generation) {
 
   CURL* curl = curl_easy_init();
   transfer.curl = curl;
+  transfer.maxBytes = task.maxBytes;
   char error[CURL_ERROR_SIZE] = {};
   curl_easy_setopt(curl, CURLOPT_URL, task.url.c_str());
   curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https,ftp");
@@ -155,6 +196,8 @@ void Downloader::Run(const DownloadTask& task, int generation) {
   curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
   curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 10L);
   curl_easy_setopt(curl, CURLOPT_FAILONERROR, 1L);
+  // An announced length past the limit fails before any byte is written.
+  curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(task.maxBytes));
   curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, 30L);
   // A transfer that stalls for a minute has failed.
@@ -181,6 +224,7 @@ void Downloader::Run(const DownloadTask& task, int generation) {
     ::unlink(temp.c_str());
     return;
   }
+  if (transfer.tooLarge || code == CURLE_FILESIZE_EXCEEDED) return fail(std::string(kTooLarge));
   if (code != CURLE_OK && !transfer.writeFailed) return fail(std::string("下载出错：") + (*error ? error : curl_easy_strerror(code)));
   if (!statusFault.empty()) return fail(statusFault);
   if (!written || !closed) return fail("无法写入文件");

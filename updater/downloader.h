@@ -14,11 +14,14 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 struct DownloadTask {
   std::string url;
   std::string targetFile;  // on-disk path
   std::string sha256;      // hexadecimal; empty: not checked
+  // A file longer than this fails.
+  std::int64_t maxBytes = std::int64_t{1} << 30;
 };
 
 class Downloader {
@@ -41,6 +44,9 @@ class Downloader {
   void Start(DownloadTask task);
   // Stops the transfer, waits for it and removes its temporary file; no later events arrive.
   void Stop();
+  // Removes the temporary files that downloads of these targets (on-disk paths) left behind
+  // when the updater was ended in the middle of one.
+  static void RemovePartialFiles(const std::vector<std::string>& targetFiles);
 
   // Bytes of the current file received so far and the transfer rate in bytes per second.
   std::int64_t ReceivedBytes() const { return received_; }

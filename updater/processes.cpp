@@ -40,19 +40,30 @@ bool EndProcessById(int processId, bool idGiven) {
 }
 
 int FindProcessByName(std::string_view name, bool exact, std::string_view folder) {
-  const std::string wanted = exact ? std::string(name) : Lower(std::string(name));
+  return ProcessList(folder).FindByName(name, exact);
+}
+
+ProcessList::ProcessList(std::string_view folder) {
   const std::filesystem::path base = OnDisk(folder);
   const int self = platform::CurrentProcessId();
   for (const int id : platform::RunningProcessIds()) {
     if (id == self) continue;
     const std::string file = platform::ProcessProgramFile(id);
     if (file.empty()) continue;
-    const std::string fileName = LastPathSegment(file);
-    if ((exact ? fileName : Lower(fileName)) != wanted) continue;
     if (!folder.empty() && !LiesIn(OnDisk(file), base)) continue;
-    return id;
+    processes_.emplace_back(id, LastPathSegment(file));
   }
+}
+
+int ProcessList::FindByName(std::string_view name, bool exact) const {
+  const std::string wanted = exact ? std::string(name) : Lower(std::string(name));
+  for (const auto& [id, fileName] : processes_)
+    if ((exact ? fileName : Lower(fileName)) == wanted) return id;
   return 0;
+}
+
+void ProcessList::Remove(int processId) {
+  std::erase_if(processes_, [processId](const auto& process) { return process.first == processId; });
 }
 
 bool ProcessRunsFile(int processId, std::string_view programFile) {

@@ -77,11 +77,6 @@ std::string FolderOfPath(std::string_view path) {
   return at < 0 ? std::string() : std::string(path.substr(0, at));
 }
 
-bool FolderExists(std::string_view folder) {
-  if (!folder.empty() && (folder.back() == '\\' || folder.back() == '/')) folder.remove_suffix(1);
-  return platform::PathExists(folder);
-}
-
 std::string ConfinedTarget(std::string_view localPath, std::string_view folder) {
   namespace fs = std::filesystem;
   std::error_code error;

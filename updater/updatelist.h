@@ -32,8 +32,6 @@ std::string LastPathSegment(std::string_view path);
 bool ContainsTextNoCase(std::string_view text, std::string_view search);
 // The text up to and including the last "\" or "/"; empty when there is none.
 std::string FolderOfPath(std::string_view path);
-// True when the file or folder exists; one trailing separator is dropped first.
-bool FolderExists(std::string_view folder);
 
 // The on-disk path a row writes, with "\" read as a separator and a relative path taken inside
 // the folder; empty when the path leaves the folder (also through ".." or a linked folder).

@@ -22,6 +22,7 @@
 #include <QTreeWidget>
 
 #include <cstdlib>
+#include <filesystem>
 
 using platform::ui::Find;
 using platform::ui::Kind;
@@ -32,6 +33,13 @@ namespace {
 constexpr int kColumnName = 0, kColumnSpeed = 1, kColumnSize = 2, kColumnReceived = 3, kColumnState = 4,
               kColumnText = 5;
 constexpr std::string_view kDefaultProductSite = "https://www.velmora.cn";
+
+// The longest file a row may download; an endless answer would otherwise fill the disk.
+std::int64_t UpdateMaxFileBytes() {
+  const std::int64_t kDefault = DownloadTask{}.maxBytes;
+  const long long bytes = std::atoll(platform::ReadSetting("Update", "UpdateMaxFileBytes", std::to_string(kDefault)).c_str());
+  return bytes > 0 ? bytes : kDefault;
+}
 
 std::string Kilobytes(std::int64_t bytes) { return std::to_string(bytes / 1024); }
 
@@ -112,6 +120,11 @@ void UpdaterWindow::ReadUpdateList() {
   UpdateList list = ParseUpdateList(text, folder_);
   openUrl_ = std::move(list.openUrl);
   records_ = std::move(list.records);
+  // What an updater ended in the middle of a download left beside the targets goes first.
+  std::vector<std::string> targets;
+  for (const DownloadRecord& record : records_)
+    if (std::string target = ConfinedTarget(record.localPath, folder_); !target.empty()) targets.push_back(std::move(target));
+  Downloader::RemovePartialFiles(targets);
   FillDownloadList();
   SetStatus("下载状态：开始启动下载...");
   if (records_.empty()) return noUpdate();
@@ -121,16 +134,20 @@ void UpdaterWindow::ReadUpdateList() {
 
 void UpdaterWindow::FillDownloadList() {
   auto* list = Find<QTreeWidget>(this, "超级列表框1");
+  // Only programs of the updater's own folder are ended, and each has exited before any file is
+  // replaced. One scan serves the whole list.
+  ProcessList running(folder_);
+  const auto endByName = [&running](std::string_view name) {
+    const int processId = running.FindByName(name, false);
+    if (EndProcessById(processId, true)) running.Remove(processId);
+  };
   for (size_t i = 0; i < records_.size(); ++i) {
     const std::string segment = LastPathSegment(records_[i].localPath);
     auto* item = new QTreeWidgetItem(list);
     item->setText(kColumnName, platform::ToQString(segment));
     SetRowIcon(static_cast<int>(i), kIconWaiting);
-    // Only programs of the updater's own folder are ended, and each has exited before any
-    // file is replaced.
-    if (ContainsTextNoCase(records_[i].localPath, kMainProgramFile))
-      EndProcessById(FindProcessByName(kMainProgramFile, false, folder_), true);
-    if (platform::IsProgramFileName(segment)) EndProcessById(FindProcessByName(segment, false, folder_), true);
+    if (ContainsTextNoCase(records_[i].localPath, kMainProgramFile)) endByName(kMainProgramFile);
+    if (platform::IsProgramFileName(segment)) endByName(segment);
   }
 }
 
@@ -138,9 +155,10 @@ void UpdaterWindow::StartDownload() {
   const DownloadRecord& record = records_[currentRow_ - 1];
   const std::string target = ConfinedTarget(record.localPath, folder_);
   if (target.empty()) return OnDownloadEvent(Downloader::kFailed, 0, "路径不在程序目录内");
-  const std::string folder = FolderOfPath(platform::SystemPath(target));
-  if (!FolderExists(folder)) platform::CreateFolder(folder);
-  downloader_.Start({record.url, target, record.sha256});
+  // Every missing level of the target's folder, which lies inside the program folder.
+  std::error_code ignored;
+  std::filesystem::create_directories(std::filesystem::path(target).parent_path(), ignored);
+  downloader_.Start({record.url, target, record.sha256, UpdateMaxFileBytes()});
 }
 
 void UpdaterWindow::OnDownloadEvent(int event, std::int64_t size, const std::string& text) {

@@ -28,6 +28,7 @@ QLabel[role="title"] { color: #18222f; font-size: 20px; font-weight: bold; }
 QLabel[role="hint"] { color: #7b8594; font-size: 12px; }
 QLabel[role="footer"] { color: #7b8594; font-size: 12px; }
 QLabel[role="status"] { color: #2b3340; font-size: 14px; }
+QLabel[role="clock"] { color: #18222f; font-size: 30px; font-weight: bold; }
 QLabel[kind="PictureBox"] { background: transparent; }
 QLabel[role="logo"] { background: transparent; }
 
@@ -41,6 +42,8 @@ QPushButton { background: #ffffff; color: #2b3340; border: 1px solid #cfd6df; bo
   padding: 4px 12px; }
 QPushButton:hover { border-color: #ff9900; color: #c76f00; }
 QPushButton:pressed { background: #fff3e0; }
+QPushButton:disabled, QPushButton[role="primary"]:disabled { background: #eef1f4; color: #a8b0bb;
+  border: 1px solid #dfe4ea; }
 QPushButton[role="primary"] { background: #ff9900; color: #ffffff; border: 1px solid #f08c00; }
 QPushButton[role="primary"]:hover { background: #ffa826; color: #ffffff; }
 QPushButton[role="primary"]:pressed { background: #e68a00; }
@@ -63,7 +66,8 @@ QListWidget[role="sidebar"]::item:selected { background: #2f4156; color: #ffffff
   border-left: 4px solid #ff9900; }
 
 QCheckBox { background: transparent; }
-QCheckBox::indicator { width: 13px; height: 13px; background: #ffffff; border: 1px solid #aeb7c2; border-radius: 2px; }
+QCheckBox::indicator { width: 13px; height: 13px; background: #ffffff; border: 1px solid #aab3bf;
+  border-radius: 2px; }
 QCheckBox::indicator:checked { background: #ff9900; border: 1px solid #f08c00; border-radius: 2px; }
 QProgressBar { background: #e6eaef; border: none; border-radius: 4px; text-align: center; color: #2b3340; }
 QProgressBar::chunk { background: #ff9900; border-radius: 4px; }

@@ -7,7 +7,7 @@
 // grey text), "status" (status line), "footer" (bottom line), "card" (white panel),
 // "page" (plain panel), "overlay" (busy cover over a panel), "primary" (accent button),
 // "search" (accented edit box), "searchButton", "favorite" (site button), "sidebar" (the
-// tool list), "logo" (picture without background).
+// tool list), "logo" (picture without background), "clock" (large clock digits).
 #include <QString>
 
 class QWidget;

@@ -3,7 +3,9 @@
 #include "plugins/barcode/checkdigits.h"
 #include "plugins/barcode/moduletexts.h"
 
+#include <algorithm>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -29,21 +31,61 @@ std::string DigitText(const std::vector<int>& digits, size_t from, size_t count)
   return text;
 }
 
+// The colour of each module of a module text.
+std::vector<int> ModuleColours(std::string_view modules) {
+  std::vector<int> colours;
+  colours.reserve(modules.size());
+  for (char module : modules) colours.push_back(module == '1' ? kBarColour : kSpaceColour);
+  return colours;
+}
+
+// A symbol's elements left to right, painted as DrawBitColumns would paint them one by one,
+// but in whole rows: every module down to the bar height, then the long elements further.
+class SymbolColumns {
+ public:
+  void Add(std::string_view modules, bool isLong) {
+    const int first = static_cast<int>(modules_.size());
+    modules_ += modules;
+    if (!isLong) return;
+    if (!longRuns_.empty() && longRuns_.back().first + longRuns_.back().count == first) {
+      longRuns_.back().count += static_cast<int>(modules.size());
+    } else {
+      longRuns_.push_back({first, static_cast<int>(modules.size())});
+    }
+  }
+  void Paint(int x0, int y0, int h, platform::DrawingBoard::Hold& hold) const {
+    const std::vector<int> colours = ModuleColours(modules_);
+    hold.DrawColumns(x0 + 1, y0 + 1, y0 + h, colours);
+    const int longTop = y0 + std::max(h, 0) + 1;
+    for (const Run& run : longRuns_) {
+      hold.DrawColumns(x0 + 1 + run.first, longTop, y0 + h + kLongBarExtra,
+                       std::span(colours).subspan(run.first, run.count));
+    }
+  }
+
+ private:
+  struct Run {
+    int first, count;
+  };
+  std::string modules_;
+  std::vector<Run> longRuns_;
+};
+
 bool Ean13(std::string_view code, int h, platform::DrawingBoard& board, int x0, int y0, DigitFont face,
            bool bold) {
   const std::vector<int> d = CodeDigits(code);
   if (d.size() != 13) return false;
   platform::DrawingBoard::Hold hold(board);
   board.Clear();
-  const int longH = h + kLongBarExtra;
-  int x = x0;
-  x = DrawBitColumns(EanGuards::EanLeftQuiet, x, y0, longH, board);
-  x = DrawBitColumns(EanGuards::Start, x, y0, longH, board);
-  x = DrawBitColumns(EanLeftHalf(d[0], DigitText(d, 1, 6)), x, y0, h, board);
-  x = DrawBitColumns(EanGuards::Centre, x, y0, longH, board);
-  x = DrawBitColumns(EanRightHalf(DigitText(d, 7, 6)), x, y0, h, board);
-  x = DrawBitColumns(EanGuards::End, x, y0, longH, board);
-  DrawBitColumns(EanGuards::EanRightQuiet, x, y0, longH, board);
+  SymbolColumns columns;
+  columns.Add(EanGuards::EanLeftQuiet, true);
+  columns.Add(EanGuards::Start, true);
+  columns.Add(EanLeftHalf(d[0], DigitText(d, 1, 6)), false);
+  columns.Add(EanGuards::Centre, true);
+  columns.Add(EanRightHalf(DigitText(d, 7, 6)), false);
+  columns.Add(EanGuards::End, true);
+  columns.Add(EanGuards::EanRightQuiet, true);
+  columns.Paint(x0, y0, h, hold);
 
   const int textY = y0 + h;
   WriteDigit(d[0], x0, textY, board, face, bold);
@@ -58,17 +100,17 @@ bool UpcA(std::string_view code, int h, platform::DrawingBoard& board, int x0, i
   if (d.size() != 12) return false;
   platform::DrawingBoard::Hold hold(board);
   board.Clear();
-  const int longH = h + kLongBarExtra;
-  int x = x0;
-  x = DrawBitColumns(EanGuards::UpcLeftQuiet, x, y0, longH, board);
-  x = DrawBitColumns(EanGuards::Start, x, y0, longH, board);
-  x = DrawBitColumns(UpcLeftHalf(DigitText(d, 0, 1)), x, y0, longH, board);
-  x = DrawBitColumns(UpcLeftHalf(DigitText(d, 1, 5)), x, y0, h, board);
-  x = DrawBitColumns(EanGuards::Centre, x, y0, longH, board);
-  x = DrawBitColumns(UpcRightHalf(DigitText(d, 6, 5)), x, y0, h, board);
-  x = DrawBitColumns(UpcRightHalf(DigitText(d, 11, 1)), x, y0, longH, board);
-  x = DrawBitColumns(EanGuards::End, x, y0, longH, board);
-  DrawBitColumns(EanGuards::UpcRightQuiet, x, y0, longH, board);
+  SymbolColumns columns;
+  columns.Add(EanGuards::UpcLeftQuiet, true);
+  columns.Add(EanGuards::Start, true);
+  columns.Add(UpcLeftHalf(DigitText(d, 0, 1)), true);
+  columns.Add(UpcLeftHalf(DigitText(d, 1, 5)), false);
+  columns.Add(EanGuards::Centre, true);
+  columns.Add(UpcRightHalf(DigitText(d, 6, 5)), false);
+  columns.Add(UpcRightHalf(DigitText(d, 11, 1)), true);
+  columns.Add(EanGuards::End, true);
+  columns.Add(EanGuards::UpcRightQuiet, true);
+  columns.Paint(x0, y0, h, hold);
 
   const int textY = y0 + h + 2;
   WriteDigit(d[0], x0 + firstDigitOffset, textY, board, face, bold);
@@ -81,13 +123,7 @@ bool UpcA(std::string_view code, int h, platform::DrawingBoard& board, int x0, i
 }  // namespace
 
 int DrawBitColumns(std::string_view modules, int x, int y, int height, platform::DrawingBoard& board) {
-  platform::DrawingBoard::Hold hold(board);
-  int column = x + 1;
-  for (char module : modules) {
-    const int colour = module == '1' ? kBarColour : kSpaceColour;
-    for (int row = y + 1; row <= y + height; ++row) hold.DrawPoint(column, row, colour);
-    ++column;
-  }
+  board.DrawColumns(x + 1, y + 1, y + height, ModuleColours(modules));
   return x + static_cast<int>(modules.size());
 }
 

@@ -1,5 +1,6 @@
 #include "plugins/codeprobe/barcodelookup.h"
 
+#include "common/codepage.h"
 #include "common/httprequest.h"
 #include "common/text.h"
 #include "platform/clipboard.h"
@@ -17,7 +18,6 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 
-#include <cctype>
 
 const std::array<MarketplaceSite, 8> MarketplaceSiteList = {{
     {"美国亚马逊查重复", "fashion", "MarketplaceUsAddress", "http://www.amazon.com"},
@@ -39,21 +39,18 @@ constexpr std::string_view kPauseCaption = "||暂停";
 constexpr std::string_view kResumeCaption = ">继续";
 constexpr int kBatchWarningLines = 20;
 
-// A code checks out only by its digits, so anything else in it must not reach the query as
-// part of the address.
-std::string QueryValue(std::string_view text) {
-  static const char hex[] = "0123456789ABCDEF";
-  std::string encoded;
-  for (unsigned char c : text) {
-    if (std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~') {
-      encoded += static_cast<char>(c);
-    } else {
-      encoded += '%';
-      encoded += hex[c >> 4];
-      encoded += hex[c & 0xF];
-    }
+
+// A verdict line shows this many characters of its code at most: laying out a pasted line of
+// millions of characters would hold up the window thread of every tool for minutes.
+constexpr size_t kShownCodeCharacters = 64;
+
+std::string ShownCode(std::string_view code) {
+  size_t at = 0;
+  for (size_t characters = 0; at < code.size(); ++characters) {
+    if (characters == kShownCodeCharacters) return std::string(code.substr(0, at)) + "…";
+    at += platform::IsGbkLeadByte(static_cast<unsigned char>(code[at])) && at + 1 < code.size() ? 2 : 1;
   }
-  return encoded;
+  return std::string(code);
 }
 
 void Inform(std::string_view text, int buttons = platform::kMbOk) {
@@ -194,7 +191,7 @@ void BarcodeLookup::BarcodeCheck(const std::vector<std::string>& codes, int run)
     progress->setValue(0);
   });
   auto writeVerdict = [&](const std::string& code, const std::string& verdict, bool advance) {
-    PostForRun(run, [results, progress, line = code + verdict, advance] {
+    PostForRun(run, [results, progress, line = ShownCode(code) + verdict, advance] {
       if (results->toPlainText().isEmpty()) {
         platform::ui::SetText(results, line);
       } else {

@@ -1,4 +1,5 @@
 #include "common/text.h"
+#include "platform/programfolder.h"
 #include "plugins/contract/plugin.h"
 
 std::string HostFolder;
@@ -17,6 +18,9 @@ std::intptr_t PluginEntry(const std::string& title, const std::string& version,
   if (descriptorOut) *descriptorOut = reinterpret_cast<std::intptr_t>(ThisPlugin.descriptor);
   HostBlockAddress = hostBlockAddress;
   HostFolder = folder;
+  // The shared routines inside the plug-in (the world-time reader, the web-access settings) read
+  // their settings where the plug-in keeps its own: in the host's program folder.
+  platform::SetProgramFolder(folder);
   if (ThisPlugin.keepsHostTexts) {
     HostTitle = title;
     HostVersion = version;

@@ -17,12 +17,15 @@
 #include <QCheckBox>
 #include <QColor>
 
+#include <chrono>
 #include <cstdlib>
+#include <optional>
 
 namespace {
 
 constexpr std::string_view kExportCaption = "导出所有条形码";
 constexpr std::string_view kStopCaption = "停止";
+constexpr std::chrono::milliseconds kFrame{16};
 
 // The platform's text-to-integer reading: leading blanks, a sign, digits; anything else 0.
 int TextToInt(const std::string& text) { return static_cast<int>(std::strtol(text.c_str(), nullptr, 10)); }
@@ -46,6 +49,7 @@ BarcodeEditor::BarcodeEditor(QWidget* window) : QObject(window), window_(window)
 BarcodeEditor::~BarcodeEditor() {
   exportWorker_.Stop();
   exportWorker_.Join();
+  exportFiles_.Cancel();
 }
 
 QWidget* BarcodeEditor::Control(std::string_view name) const { return platform::ui::Find(window_, name); }
@@ -155,6 +159,7 @@ void BarcodeEditor::ToggleBatchExport() {
       // After this the worker draws, writes and counts nothing more.
       std::lock_guard lock(exportMutex_);
       exportWorker_.Stop();
+      exportFiles_.Cancel();
       ++run_;
       failures = failures_;
       successes = successes_;
@@ -195,6 +200,10 @@ void BarcodeEditor::BatchExportBarcodes(std::string list, DrawSettings settings,
     platform::ui::SetText(Control("按钮_导出条形码2"), kStopCaption);
     platform::ui::SetText(Control("标签EX_导出信息"), "共" + std::to_string(count) + "个正在导出...");
   });
+  // The window shows the latest line's drawing once a frame: a change for every line would
+  // keep the window thread busy with pictures nobody sees.
+  auto nextShow = std::chrono::steady_clock::now();
+  std::optional<Drawing> unshown;
   for (const std::string& line : lines) {
     std::lock_guard lock(exportMutex_);
     if (platform::StopRequested()) return;
@@ -205,12 +214,22 @@ void BarcodeEditor::BatchExportBarcodes(std::string list, DrawSettings settings,
       drawing = DrawCode(line, settings);
       picture = Board().PictureBytes();
     }
-    PostForRun(run, [this, drawing] { ShowDrawing(drawing); });
+    unshown = drawing;
+    if (const auto now = std::chrono::steady_clock::now(); now >= nextShow) {
+      PostForRun(run, [this, drawing] { ShowDrawing(drawing); });
+      unshown.reset();
+      nextShow = now + kFrame;
+    }
     // A line that cannot be drawn, or that would name a file outside the folder, fails.
-    const bool written = drawing.drawn && IsPlainFileName(line) &&
-                         platform::WriteWholeFile(folder + "\\" + line + ".jpg", picture);
-    ++(written ? successes_ : failures_);
+    if (drawing.drawn && IsPlainFileName(line)) {
+      exportFiles_.Write(folder + "\\" + line + ".jpg", std::move(picture),
+                         [this](bool written) { ++(written ? successes_ : failures_); });
+    } else {
+      ++failures_;
+    }
   }
+  exportFiles_.Finish();
+  if (unshown) PostForRun(run, [this, drawing = *unshown] { ShowDrawing(drawing); });
   int failures, successes;
   {
     std::lock_guard lock(exportMutex_);

@@ -1,6 +1,7 @@
 #pragma once
 // The barcode editor's handlers: draw the typed code, pick the digits' colours, save, copy or
 // edit the picture, and export one picture file per line of the batch list on a worker.
+#include "platform/filewriters.h"
 #include "platform/ui/drawingboard.h"
 #include "platform/worker.h"
 
@@ -64,8 +65,11 @@ class BarcodeEditor : public QObject {
   // BatchExportState: the worker, its busy flag and the counts of the current export.
   platform::Worker exportWorker_;
   std::atomic<bool> busy_{false};
-  std::mutex exportMutex_;  // one line's drawing, writing and counting against a stop
-  int failures_ = 0;
-  int successes_ = 0;
+  std::mutex exportMutex_;  // one line's drawing and queueing against a stop
+  // The pictures' files are written side by side: the file system's work per file is most
+  // of an export's time.
+  platform::FileWriters exportFiles_{3};
+  std::atomic<int> failures_{0};
+  std::atomic<int> successes_{0};
   std::atomic<int> run_{0};
 };

@@ -20,8 +20,6 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 
-#include <cctype>
-
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -42,22 +40,6 @@ void SetTextColour(QWidget* box, const QColor& colour) {
   box->setStyleSheet(QStringLiteral("QPlainTextEdit { color: %1; }").arg(colour.name()));
 }
 
-// A site address as one query value: what it holds ("&", "#", blanks) stays inside it.
-std::string QueryValue(std::string_view text) {
-  static const char hex[] = "0123456789ABCDEF";
-  std::string encoded;
-  for (unsigned char c : GbkToUtf8(text)) {
-    if (std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~') {
-      encoded += static_cast<char>(c);
-    } else {
-      encoded += '%';
-      encoded += hex[c >> 4];
-      encoded += hex[c & 0xF];
-    }
-  }
-  return encoded;
-}
-
 std::string_view LanguageCode(const QComboBox* box, auto& languages) {
   const int index = box->currentIndex();
   return index >= 0 && index < static_cast<int>(languages.size()) ? languages[index].code : languages[0].code;
@@ -69,7 +51,7 @@ std::string WebPageTranslationAddress(std::string_view siteAddress) {
   std::string address = TrimBlanks(ReplaceText(ReplaceText(siteAddress, "\r", ""), "\n", ""));
   if (!address.empty() && !StartsWithNoCase(address, "http://") && !StartsWithNoCase(address, "https://"))
     address = "http://" + address;
-  return LingoSetting(kPageSiteAddressSetting) + "/transpage?query=" + QueryValue(address) +
+  return LingoSetting(kPageSiteAddressSetting) + "/transpage?query=" + QueryValue(GbkToUtf8(address)) +
          "&source=url&ie=utf8&from=auto&to=zh&render=1";
 }
 

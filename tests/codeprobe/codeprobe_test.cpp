@@ -173,6 +173,30 @@ TEST_F(CodeProbeTest, TheFirstInvalidCodeEndsTheLookup) {
   }
 }
 
+TEST_F(CodeProbeTest, AVerdictLineShowsAtMost64CharactersOfItsCode) {
+  const auto times = [](int count, const std::string& piece) {
+    std::string text;
+    for (int i = 0; i < count; ++i) text += piece;
+    return text;
+  };
+  struct Case {
+    const char* name;
+    std::string code;
+    std::string shown;
+  };
+  const Case cases[] = {
+      {"64 characters", times(64, "1"), times(64, "1")},
+      {"65 characters", times(65, "1"), times(64, "1") + "…"},
+      {"double-byte characters count whole", "1" + times(70, "中"), "1" + times(63, "中") + "…"},
+      {"a pasted line of a million and a half", times(1500000, "7"), times(64, "7") + "…"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    LookUpList(c.code);
+    EXPECT_EQ(Results(), std::vector<std::string>{c.shown + "  ×未知条码，无法查询"});
+  }
+}
+
 TEST_F(CodeProbeTest, TheSecondSiteSearchesTheUkHost) {
   PointSitesAt("http://127.0.0.1:1");
   platform::WriteIni(folder.file("setup.ini"), "2bCodeProbe", "MarketplaceUkAddress", server.address());

@@ -48,6 +48,21 @@ TEST(UrlEncode, EncodesEveryByte) {
     EXPECT_EQ(UrlEncode(c.text, c.asUtf8), c.expected) << Readable(c.text) << " " << c.asUtf8;
 }
 
+TEST(QueryValue, KeepsUnreservedBytesAndEncodesTheRest) {
+  const struct {
+    const char* text;
+    const char* expected;
+  } cases[] = {
+      {"0123456789", "0123456789"},
+      {"aZ-._~", "aZ-._~"},
+      {"1&toCurrency=JPY", "1%26toCurrency%3DJPY"},
+      {"a b+c", "a%20b%2Bc"},
+      {"\xD6\xD0#", "%D6%D0%23"},
+      {"", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(QueryValue(c.text), c.expected) << Readable(c.text);
+}
+
 TEST(PathParts, FileNameAndExtension) {
   const struct {
     const char* path;

@@ -1,5 +1,5 @@
 // HttpRequest and HttpReadFile on a worker that is told to stop or pause in the middle of an
-// answer, and the idle timeout.
+// answer, and the limits: idle timeout, answer size, deadline.
 #include "common/httprequest.h"
 
 #include "platform/files.h"
@@ -37,8 +37,9 @@ class HttpWorkerTest : public testsupport::ProgramFolderTest {
     LoadHttpSettings("TradelarkMain");  // back to the defaults
   }
 
-  void SetIdleTimeout(int seconds) {
-    platform::WriteIni(folder.file("setup.ini"), "TradelarkMain", "HttpIdleTimeout", std::to_string(seconds));
+  void SetIdleTimeout(int seconds) { SetSetting("HttpIdleTimeout", std::to_string(seconds)); }
+  void SetSetting(const std::string& key, const std::string& value) {
+    platform::WriteIni(folder.file("setup.ini"), "TradelarkMain", key, value);
     LoadHttpSettings("TradelarkMain");
   }
 
@@ -138,6 +139,75 @@ TEST_F(HttpWorkerTest, AnAnswerThatStallsLongerThanTheIdleTimeoutFails) {
   EXPECT_GE(took, 900ms);
   EXPECT_LT(took, 5s);
   EXPECT_TRUE(answerHeaders.starts_with("HTTP/1.1 200 OK"));  // the header block had been read
+}
+
+// A hostile server's answers against a small size limit: whatever the server sends, at most
+// the limit is held and a longer answer fails like a broken connection.
+TEST_F(HttpWorkerTest, AnswersPastTheSizeLimitFail) {
+  SetSetting("HttpMaxAnswerBytes", "4096");
+  struct Case {
+    const char* name;
+    std::string head;
+    size_t bodyBytes;  // sent after the head, or until the client leaves
+    bool fits;
+  };
+  std::string cookies;
+  for (int i = 0; i < 200; ++i) cookies += "Set-Cookie: c" + std::to_string(i) + "=1; path=/\r\n";
+  const Case cases[] = {
+      {"endless answer without a length", "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\n\r\n", 1 << 20, false},
+      {"announced length past the limit", "HTTP/1.1 200 OK\r\nContent-Length: 5000\r\n\r\n", 5000, false},
+      {"header block past the limit", "HTTP/1.1 200 OK\r\n" + cookies + "Content-Length: 10\r\n\r\n", 10, false},
+      {"answer within the limit", "HTTP/1.1 200 OK\r\nContent-Length: 3000\r\n\r\n", 3000, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    LoopbackServer server([&c](const RawRequest&, AnswerStream& stream) {
+      if (!stream.send(c.head)) return;
+      for (size_t sent = 0; sent < c.bodyBytes; sent += 1024)
+        if (!stream.send(std::string(std::min<size_t>(1024, c.bodyBytes - sent), 'x'))) return;
+    });
+    const std::string whole(c.fits ? c.bodyBytes : 0, 'x');
+    EXPECT_EQ(HttpRequest(server.address() + "/"), whole);
+    int status = 0;
+    EXPECT_EQ(HttpReadFile(server.address() + "/", &status), whole);
+  }
+}
+
+// A deadline ends a request in all, also one whose peer keeps it from ever being idle.
+TEST_F(HttpWorkerTest, ADeadlineEndsTheRequestInAll) {
+  struct Case {
+    const char* name;
+    LoopbackServer::StreamResponder answer;
+  };
+  const Case cases[] = {
+      {"silent server", [](const RawRequest&, AnswerStream& stream) { stream.sleep(30s); }},
+      {"trickling answer",
+       [](const RawRequest&, AnswerStream& stream) {
+         stream.send("HTTP/1.1 200 OK\r\nContent-Length: 1000\r\n\r\n");
+         while (stream.sleep(50ms) && stream.send("x")) {
+         }
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    LoopbackServer server(c.answer);
+    const auto began = Clock::now();
+    ByteSet body = "untouched";
+    {
+      HttpDeadline deadline(300ms);
+      body = HttpRequest(server.address() + "/");
+    }
+    const auto took = Clock::now() - began;
+    EXPECT_EQ(body, "");
+    EXPECT_GE(took, 250ms);
+    EXPECT_LT(took, 3s);
+  }
+  // Once the deadline is gone, requests take as long as they need.
+  LoopbackServer slow([](const RawRequest&, AnswerStream& stream) {
+    stream.sleep(500ms);
+    stream.send(LoopbackServer::Answer("late"));
+  });
+  EXPECT_EQ(HttpRequest(slow.address() + "/"), "late");
 }
 
 }  // namespace

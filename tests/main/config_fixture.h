@@ -1,10 +1,10 @@
 #pragma once
 // A program folder whose settings point at a loopback product server that serves enciphered
 // configurations by path; message boxes are scripted and outside effects recorded.
-#include "main/configcipher.h"
-#include "main/configtext.h"
-#include "main/remoteconfig.h"
-#include "main/restart.h"
+#include "main/config/configcipher.h"
+#include "main/config/configtext.h"
+#include "main/config/remoteconfig.h"
+#include "main/startup/restart.h"
 #include "platform/ini.h"
 #include "platform/messagebox.h"
 #include "platform/process.h"

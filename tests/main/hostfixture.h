@@ -1,7 +1,7 @@
 #pragma once
 // MainWindow in a fresh program folder, with shell effects and message boxes recorded.
 #include "main/mainwindow.h"
-#include "main/pluginhost.h"
+#include "main/host/pluginhost.h"
 #include "platform/files.h"
 #include "platform/messagebox.h"
 #include "platform/process.h"

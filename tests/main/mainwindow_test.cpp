@@ -1,4 +1,4 @@
-#include "hostfixture.h"
+#include "tests/main/hostfixture.h"
 
 #include "platform/ini.h"
 #include "platform/ui/controls.h"
@@ -50,7 +50,7 @@ TEST_F(MainWindowTest, HoldsTheControlsOfItsDescription) {
 TEST_F(MainWindowTest, EveryWayOutAsksFirst) {
   auto* frame = platform::ui::Find<platform::ui::SkinFrame>(window.get(), "窗口EX1");
   const std::vector<std::function<void()>> ways = {
-      [&] { window->close(); }, [&] { emit frame->buttonClicked(2); }, [] { ConfirmExit(); }};
+      [&] { window->close(); }, [&] { emit frame->buttonClicked(2); }, [&] { window->ConfirmExit(); }};
   for (int answerGiven : {platform::kAnswerNo, platform::kAnswerYes}) {
     for (const auto& way : ways) {
       answer = answerGiven;
@@ -72,7 +72,7 @@ TEST_F(MainWindowTest, EveryWayOutAsksFirst) {
 }
 
 TEST_F(MainWindowTest, MinimiseButtonMinimisesAndOtherCodesDoNothing) {
-  OnSkinWindowEvent(21);
+  window->OnSkinWindowEvent(21);
   EXPECT_FALSE(window->windowState() & Qt::WindowMinimized);
   emit platform::ui::Find<platform::ui::SkinFrame>(window.get(), "窗口EX1")->buttonClicked(1);
   EXPECT_TRUE(window->windowState() & Qt::WindowMinimized);

@@ -46,6 +46,22 @@ TEST(DrawingBoard, PictureIsA24BitBitmapFile) {
   EXPECT_EQ(decoded.convertToFormat(QImage::Format_RGB32), board.Picture());
 }
 
+TEST(DrawingBoard, ColumnsPaintWhatTheirPointsWouldAndClipAtEveryEdge) {
+  const int colours[] = {0x0000FF, 0x00FF00, 0xFF0000, 0x000000, 0x123456};
+  const struct {
+    int x, top, bottom, count;
+  } cases[] = {{1, 1, 3, 5}, {-2, -3, 2, 5}, {4, 2, 9, 5}, {-7, 0, 5, 5}, {7, 0, 5, 5},
+               {0, 3, 2, 5}, {2, 0, 0, 1}, {0, -9, -1, 5}, {0, 6, 9, 5}, {3, 0, 5, 0}};
+  for (const auto& c : cases) {
+    platform::DrawingBoard columns(7, 6), points(7, 6);
+    columns.DrawColumns(c.x, c.top, c.bottom, std::span(colours, c.count));
+    for (int i = 0; i < c.count; ++i) {
+      for (int y = c.top; y <= c.bottom; ++y) points.DrawPoint(c.x + i, y, colours[i]);
+    }
+    EXPECT_EQ(columns.PictureBytes(), points.PictureBytes()) << c.x << " " << c.top << " " << c.bottom;
+  }
+}
+
 TEST(DrawingBoard, ClearFillsTheBackgroundAndTextGoesToTheWritePosition) {
   platform::DrawingBoard board(60, 30);
   board.SetBackgroundColour(0x00FF00);

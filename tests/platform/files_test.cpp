@@ -4,8 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
+#include <future>
+#include <thread>
 
 namespace {
 
@@ -67,6 +72,64 @@ TEST_F(FilesTest, ListFolderListsFilesOnly) {
   EXPECT_EQ(names, (std::vector<std::string>{".hidden.txt", "B.TXT", "a.txt"}));
   EXPECT_EQ(platform::ListFolder(folder.path() + "\\", "*.INI"), std::vector<std::string>{"c.ini"});
   EXPECT_TRUE(platform::ListFolder(folder.file("missing"), "*").empty());
+}
+
+// True when the routine returns within the time; a routine that blocks is left behind.
+bool ReturnsSoon(std::function<void()> routine) {
+  auto done = std::make_shared<std::promise<void>>();
+  std::future<void> returned = done->get_future();
+  std::thread([routine = std::move(routine), done] {
+    routine();
+    done->set_value();
+  }).detach();
+  return returned.wait_for(std::chrono::seconds(3)) == std::future_status::ready;
+}
+
+TEST_F(FilesTest, WhatStandsAtAStoredFilesPathNeverBlocksReadOrWrite) {
+  namespace fs = std::filesystem;
+  const fs::path base = platform::NativePath(folder.path());
+  ASSERT_EQ(::mkfifo((base / "pipe").c_str(), 0644), 0);
+  fs::create_directory(base / "folder");
+  const struct {
+    const char* name;
+    std::string path;
+    bool writable;
+  } cases[] = {
+      {"named pipe", folder.file("pipe"), true},
+      {"folder", folder.file("folder"), false},
+      {"device", "/dev/zero", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string read = "untouched";
+    ASSERT_TRUE(ReturnsSoon([&] { read = platform::ReadWholeFile(c.path); }));
+    EXPECT_EQ(read, "");
+    if (!c.writable) continue;
+    bool written = false;
+    ASSERT_TRUE(ReturnsSoon([&] { written = platform::WriteWholeFile(c.path, "stored"); }));
+    EXPECT_TRUE(written);
+    EXPECT_EQ(platform::ReadWholeFile(c.path), "stored");
+  }
+  EXPECT_FALSE(platform::WriteWholeFile(folder.file("folder"), "x"));
+  EXPECT_TRUE(fs::is_directory(base / "folder"));
+}
+
+TEST_F(FilesTest, AReplacedFileKeepsItsPermissionsAndLinks) {
+  namespace fs = std::filesystem;
+  const fs::path base = platform::NativePath(folder.path());
+  ASSERT_TRUE(platform::WriteWholeFile(folder.file("private"), "old"));
+  fs::permissions(base / "private", fs::perms::owner_read | fs::perms::owner_write);
+  fs::create_symlink(base / "private", base / "link");
+
+  ASSERT_TRUE(platform::WriteWholeFile(folder.file("link"), "new"));
+  EXPECT_TRUE(fs::is_symlink(base / "link"));
+  EXPECT_EQ(platform::ReadWholeFile(folder.file("private")), "new");
+  EXPECT_EQ(fs::status(base / "private").permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+  // Nothing of the write is left beside the file.
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(base)) names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"link", "private"}));
 }
 
 }  // namespace

@@ -2,7 +2,10 @@
 #include "common/text.h"
 #include "platform/files.h"
 #include "platform/gbk.h"
+#include "platform/ini.h"
 #include "plugins/contract/contract.h"
+#include "tests/support/event_loop.h"
+#include "tests/support/loopback_server.h"
 #include "tests/support/program_folder.h"
 
 #include <QWidget>
@@ -30,10 +33,30 @@ struct Answer {
   }
 };
 
+// The world-time site of the host's settings: every page is missing.
+testsupport::LoopbackServer& WorldTimeSite() {
+  static testsupport::LoopbackServer site([](const testsupport::RawRequest&) {
+    return testsupport::LoopbackServer::Answer("", "text/html", "HTTP/1.1 404 Not Found");
+  });
+  return site;
+}
+
+// The host's program folder: its settings point the tools that fetch at creation at 127.0.0.1
+// (the rate service at a closed port).
+const std::string& HostFolder() {
+  static const testsupport::TempProgramFolder folder;
+  static const bool written =
+      platform::WriteIni(folder.file("setup.ini"), "5ZoneClock", "WorldTimeSiteAddress",
+                         WorldTimeSite().address() + "/") &&
+      platform::WriteIni(folder.file("setup.ini"), "4RateDesk", "RateServiceAddress", "http://127.0.0.1:1");
+  (void)written;
+  return folder.path();
+}
+
 Answer Call(LoadPlugFunction loadPlug, const char* token) {
   Answer answer;
   static char block[16];
-  answer.window = loadPlug("VelmoraTradelark2016", "20163223", "/opt/tradelark",
+  answer.window = loadPlug("VelmoraTradelark2016", "20163223", HostFolder().c_str(),
                            0, reinterpret_cast<std::intptr_t>(block), &answer.descriptorAddress,
                            token, "", sizeof block);
   return answer;
@@ -98,13 +121,24 @@ TEST(PluginContract, AWrongHandshakeIsRefusedWithoutEffect) {
 }
 
 TEST(PluginContract, NullTextsCountAsEmpty) {
-  LoadPlugFunction loadPlug = LoadPlugOf("5ZoneClock");
+  // A tool that keeps the host's title and version too, and fetches nothing at creation.
+  LoadPlugFunction loadPlug = LoadPlugOf("2bCodeProbe");
   ASSERT_NE(loadPlug, nullptr);
   std::intptr_t descriptorAddress = 0;
   const std::intptr_t window = loadPlug(nullptr, nullptr, nullptr, 0, 0, &descriptorAddress,
                                         kPluginHandshakeToken.data(), nullptr, 0);
   EXPECT_NE(window, 0);
   EXPECT_NE(descriptorAddress, 0);
+}
+
+// A plug-in's own copy of the shared routines reads its settings in the host's folder, not in
+// the test program's.
+TEST(PluginContract, ThePluginsSharedRoutinesReadTheHostsSettings) {
+  LoadPlugFunction loadPlug = LoadPlugOf("5ZoneClock");
+  ASSERT_NE(loadPlug, nullptr);
+  ASSERT_NE(Call(loadPlug, kPluginHandshakeToken.data()).window, 0);
+  ASSERT_TRUE(testsupport::WaitUntil([] { return WorldTimeSite().requests().size() == 4; }));
+  EXPECT_EQ(WorldTimeSite().requests().at(0).target, "/beijing/");
 }
 
 TEST(PluginContract, LaterCallsReuseTheWindow) {

@@ -14,7 +14,8 @@ class StandInProgram {
  public:
   explicit StandInProgram(const std::filesystem::path& file) {
     std::filesystem::create_directories(file.parent_path());
-    std::filesystem::copy_file("/bin/sleep", file, std::filesystem::copy_options::overwrite_existing);
+    // A second program of the same file runs the copy already there (a running one is busy).
+    if (!std::filesystem::exists(file)) std::filesystem::copy_file("/bin/sleep", file);
     const std::string program = file.string();
     char* argv[] = {const_cast<char*>(program.c_str()), const_cast<char*>("30"), nullptr};
     if (::posix_spawn(&pid_, program.c_str(), nullptr, nullptr, argv, environ) != 0) pid_ = 0;

@@ -389,3 +389,103 @@ TEST_F(UpdaterTest, TheLinkOpensTheProductSiteOfTheSettings) {
   EXPECT_EQ(opened[0].target, "https://www.velmora.cn");
   EXPECT_EQ(opened[1].target, "http://127.0.0.1:9");
 }
+
+// A hostile server's files against a small size limit: the row fails as any failed download,
+// the old file stays and nothing of the download is left on disk.
+TEST_F(UpdaterTest, FilesPastTheLimitFailTheirRow) {
+  constexpr size_t kLimit = 65536;
+  platform::WriteIni(folder.file("setup.ini"), "Update", "UpdateMaxFileBytes", std::to_string(kLimit));
+  struct Case {
+    const char* name;
+    std::string head;
+    size_t bodyBytes;  // sent in pieces after the head, or until the client leaves
+    std::string fault;  // the row's text; empty: the file fits
+  };
+  const std::vector<Case> cases = {
+      {"endless file without a length", "HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n", size_t{1} << 30,
+       "下载出错：文件超过大小上限"},
+      {"announced length past the limit", "HTTP/1.1 200 OK\r\nContent-Length: 65537\r\n\r\n", kLimit + 1,
+       "下载出错：文件超过大小上限"},
+      // What follows the announced length is no part of the file and never reaches the disk.
+      {"more bytes than announced", "HTTP/1.1 200 OK\r\nContent-Length: 65536\r\n\r\n", 4 * kLimit, ""},
+      {"file exactly at the limit", "HTTP/1.1 200 OK\r\nContent-Length: 65536\r\n\r\n", kLimit, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    server.setStreamResponder([&c](const RawRequest&, testsupport::AnswerStream& stream) {
+      if (!stream.send(c.head)) return;
+      for (size_t sent = 0; sent < c.bodyBytes; sent += 4096)
+        if (!stream.send(std::string(std::min<size_t>(4096, c.bodyBytes - sent), 'x'))) return;
+    });
+    platform::WriteWholeFile(folder.file("a.bin"), "old");
+    WriteList("0," + Url("/a") + ",local:\\\\a.bin");
+    Open().ReadUpdateList();
+    ASSERT_TRUE(WaitUntil([&] { return FinishShown() || RowSettled(0); }));
+    const bool fits = c.fault.empty();
+    EXPECT_EQ(FinishShown(), fits);
+    EXPECT_EQ(OnDisk("a.bin"), fits ? std::string(kLimit, 'x') : "old");
+    if (!fits) {
+      EXPECT_EQ(Icon(0), UpdaterWindow::kIconFailed);
+      EXPECT_EQ(Cell(0, 4), "下载失败");
+      EXPECT_EQ(Cell(0, 5), c.fault);
+    }
+    EXPECT_TRUE(HiddenFiles().empty());
+  }
+}
+
+// An updater ended in the middle of a download leaves the file it was writing; the next start
+// removes those of the listed targets, and nothing else.
+TEST_F(UpdaterTest, PartialFilesOfListedTargetsAreRemovedAtStart) {
+  const fs::path base = Base();
+  fs::create_directories(base / "sub" / ".f.dat.Qw12Er");  // a folder of that name stays
+  const std::vector<std::string> leftovers = {".a.txt.Ab12Cd", ".a.txt.9zZ9zz", "sub/.f.dat.xYz789"};
+  const std::vector<std::string> kept = {".b.txt.Ab12Cd", ".a.txt.Ab12C", ".a.txt.Ab-2Cd", "a.txt.Ab12Cd", "sub/.f.dat.Qw12Er"};
+  const auto put = [&](const std::string& name) {
+    if (!fs::exists(base / name)) platform::WriteWholeFile(platform::SystemPath((base / name).string()), "part");
+    ASSERT_TRUE(fs::exists(base / name));
+  };
+  for (const auto& name : leftovers) put(name);
+  for (const auto& name : kept) put(name);
+  fs::create_symlink(base / "a.txt.Ab12Cd", base / ".a.txt.Link00");  // a link is no download of ours
+  // The list's first row fails, so nothing is downloaded after the start.
+  WriteList("0," + Url("/missing") + ",local:\\\\a.txt\r\n0," + Url("/f") + ",local:\\\\sub\\f.dat");
+  Open().ReadUpdateList();
+  ASSERT_TRUE(WaitUntil([&] { return RowSettled(0); }));
+
+  for (const auto& name : leftovers) EXPECT_FALSE(fs::exists(base / name)) << name;
+  for (const auto& name : kept) EXPECT_TRUE(fs::exists(base / name)) << name;
+  EXPECT_TRUE(fs::is_symlink(base / ".a.txt.Link00"));
+}
+
+TEST_F(UpdaterTest, EveryMissingFolderLevelIsCreated) {
+  Serve("/f", "deep");
+  WriteList("0," + Url("/f") + ",local:\\\\a\\b\\f.dat");
+  Open().ReadUpdateList();
+  ASSERT_TRUE(WaitUntil([&] { return FinishShown() || RowSettled(0); }));
+  EXPECT_TRUE(FinishShown());
+  EXPECT_EQ(OnDisk("a\\b\\f.dat"), "deep");
+}
+
+// A long list: each listed program of the folder is ended once, however many rows name it, and
+// a second program of the same name by the next row that names it.
+TEST_F(UpdaterTest, ALongListEndsEachListedProgramOnce) {
+  StandInProgram& mainProgram = StartOwn(Base() / "TradelarkMain");
+  StandInProgram& firstHelper = StartOwn(Base() / "helper");
+  StandInProgram& secondHelper = StartOwn(Base() / "helper");
+  std::string rows = "0," + Url("/missing") + ",local:\\\\first.dat\r\n";  // fails: nothing is downloaded
+  for (int i = 0; i < 20000; ++i) {
+    rows += "0," + Url("/t") + ",local:\\\\tools\\t" + std::to_string(i) + "\r\n";  // a program each
+    if (i % 5000 == 1) rows += "0," + Url("/h") + ",local:\\\\helper\r\n0," + Url("/m") + ",local:\\\\TradelarkMain\r\n";
+  }
+  WriteList(rows);
+  Open().ReadUpdateList();
+  EXPECT_EQ(List()->topLevelItemCount(), 20009);
+  EXPECT_TRUE(mainProgram.Ended());
+  EXPECT_TRUE(firstHelper.Ended());
+  EXPECT_TRUE(secondHelper.Ended());
+  std::multiset<std::string> ended;
+  for (const auto& call : Calls("end")) ended.insert(call.target);
+  EXPECT_EQ(ended, (std::multiset<std::string>{std::to_string(mainProgram.pid()), std::to_string(firstHelper.pid()),
+                                               std::to_string(secondHelper.pid())}));
+  ASSERT_TRUE(WaitUntil([&] { return RowSettled(0); }));
+}

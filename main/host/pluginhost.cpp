@@ -1,0 +1,229 @@
+#include "main/host/pluginhost.h"
+
+#include "common/codepage.h"
+#include "common/filelist.h"
+#include "common/messages.h"
+#include "common/picture.h"
+#include "common/text.h"
+#include "main/startup/restart.h"
+#include "platform/files.h"
+#include "platform/library.h"
+#include "platform/process.h"
+#include "platform/programfolder.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/picturegroup.h"
+#include "plugins/contract/contract.h"
+
+#include <QApplication>
+#include <QCryptographicHash>
+#include <QListWidget>
+#include <QPointer>
+
+#include <dlfcn.h>
+
+#include <algorithm>
+
+#include <cstring>
+
+std::vector<PluginRecord> PluginTable;
+std::string CurrentToolText;
+
+namespace {
+
+// The window that hosts the plug-ins and the tool list's icons: handed over by ConnectPluginHost.
+QPointer<QWidget> hostWindow;
+platform::PictureGroup* toolIcons = nullptr;
+
+// Reserved host data block handed to every plug-in (arguments 5 and 9); its content is unused.
+char hostBlock[256];
+
+QWidget* WidgetOf(std::intptr_t handle) {
+  if (handle <= 0) return nullptr;
+  auto* widget = reinterpret_cast<QWidget*>(handle);
+  return QApplication::allWidgets().contains(widget) ? widget : nullptr;
+}
+
+std::intptr_t HandleOf(QWidget* widget) { return reinterpret_cast<std::intptr_t>(widget); }
+
+QWidget* HomePanel() {
+  return hostWindow ? platform::ui::Find(hostWindow.data(), "外形框_首页") : nullptr;
+}
+
+std::string RemoveAll(std::string text, std::string_view what) {
+  for (size_t at; (at = text.find(what)) != std::string::npos;) text.erase(at, what.size());
+  return text;
+}
+
+}  // namespace
+
+std::string DescriptorDigest(std::string_view bytes) {
+  const QByteArray digest = QCryptographicHash::hash(
+      QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())), QCryptographicHash::Md5);
+  return digest.toHex().toUpper().toStdString();
+}
+
+void LoadPlugins() {
+  PumpPendingInput();
+  const std::string plugFolder = platform::ProgramFolder() + "\\plug";
+  TextArray files;
+  ListFiles(plugFolder, "*" + std::string(platform::kPluginSuffix), files);
+  // The system's file listing came sorted by name, letter case aside; a Linux folder lists in
+  // no particular order, and the registry's numeric prefixes are meant to order the tool list.
+  std::stable_sort(files.begin(), files.end(), [](const std::string& a, const std::string& b) {
+    return QByteArray::fromStdString(a).toUpper() < QByteArray::fromStdString(b).toUpper();
+  });
+  const std::string registry = ReadTextFile(plugFolder + "\\setup.ini");
+
+  PluginTable.clear();
+  for (const std::string& file : files) {
+    const std::string block = RemoveAll(TextBetween(registry, "<" + file + ">", "</" + file + ">"), "\r\n");
+    if (block.empty()) continue;
+    PluginRecord record;
+    record.name = TextBetween(block, kTagName, kTagNameEnd);
+    record.version = TextBetween(block, kTagVersion, kTagVersionEnd);
+    record.embedded = TextBetween(block, kTagEmbedded, kTagEmbeddedEnd);
+    record.autoStart = TextBetween(block, kTagAutoStart, kTagAutoStartEnd);
+    record.description = TextBetween(block, kTagDescription, kTagDescriptionEnd);
+    record.path = plugFolder + "\\" + file;
+    record.digest = DescriptorDigest(block);
+    PluginTable.push_back(std::move(record));
+  }
+  if (PluginTable.empty()) {
+    {
+      WatchdogPause reading;  // start-up is not hung while the user reads why it stops
+      ShowMessageTo("加载PLUGS目录失败！请重启程序或重新安装！");
+    }
+    platform::ExitProcess(0);
+    return;
+  }
+
+  const QRect area = HomePanel() ? HomePanel()->geometry() : QRect();
+  for (PluginRecord& record : PluginTable) {
+    if (record.autoStart == "1" && record.embedded == "0") {
+      std::string descriptor;
+      record.window = LoadPlugin(record.path, HandleOf(hostWindow.data()), area.top(), area.left(),
+                                 area.height(), area.width(), descriptor);
+    }
+  }
+
+  QWidget* window = hostWindow.data();
+  if (!window) return;
+  auto* toolList = platform::ui::Find<QListWidget>(window, "列表框EX_菜单");
+  const QSignalBlocker quiet(toolList);  // filling the list is no pick
+  toolIcons->Clear();
+  toolList->clear();
+  platform::ui::AddItem(toolList, kHomeEntryText,
+                        LoadUiImage(*toolIcons, plugFolder + "\\ico\\home.png"));
+  for (size_t i = 0; i < PluginTable.size(); ++i) {
+    const std::string icon = plugFolder + "\\ico\\" + FileNameOfPath(PluginTable[i].path) + ".png";
+    platform::ui::AddItem(toolList, "    " + PluginTable[i].name, LoadUiImage(*toolIcons, icon),
+                          static_cast<std::int64_t>(i + 1));
+  }
+}
+
+std::intptr_t LoadPlugin(std::string_view path, std::intptr_t /*hostWindowHandle*/, int top, int left,
+                         int height, int width, std::string& descriptor) {
+  // Loaded by its absolute path and never unloaded: its widgets live on in this process. A cut
+  // or damaged library is one that cannot be loaded.
+  void* library = platform::LoadLibraryFile(path);
+  if (!library) return -1;
+  auto loadPlug = reinterpret_cast<LoadPlugFunction>(dlsym(library, kLoadPlugExport));
+  if (!loadPlug) {
+    dlclose(library);
+    return -2;
+  }
+  std::intptr_t descriptorAddress = 0;
+  const std::string folder = platform::ProgramFolder();
+  const std::string token(kPluginHandshakeToken);
+  const std::intptr_t handle =
+      loadPlug(std::string(kHostTitle).c_str(), std::string(kHostVersion).c_str(), folder.c_str(),
+               HandleOf(hostWindow.data()), reinterpret_cast<std::intptr_t>(hostBlock),
+               &descriptorAddress, token.c_str(), "", sizeof hostBlock);
+  descriptor = CopyTextAt(descriptorAddress);
+  if (ContainsText(descriptor, "[是否嵌入]1[/是否嵌入]")) {
+    EmbedWindow(handle, HandleOf(hostWindow.data()));
+    FitWindowToArea(handle, top, left, height, width);
+  }
+  ShowPluginWindow(handle, true);
+  return handle;
+}
+
+void EmbedWindow(std::intptr_t child, std::intptr_t parent) {
+  QWidget* childWidget = WidgetOf(child);
+  if (!childWidget) return;
+  childWidget->setParent(WidgetOf(parent));
+}
+
+void FitWindowToArea(std::intptr_t window, std::optional<int> top, std::optional<int> left,
+                     std::optional<int> height, std::optional<int> width) {
+  QWidget* widget = WidgetOf(window);
+  if (!widget) return;
+  const QRect now = widget->geometry();
+  widget->setGeometry(left.value_or(now.left()), top.value_or(now.top()), width.value_or(now.width()),
+                      height.value_or(now.height()));
+}
+
+void ShowPluginWindow(std::intptr_t handle, bool show) {
+  QPointer<QWidget> widget = WidgetOf(handle);
+  if (!widget) return;
+  QMetaObject::invokeMethod(
+      widget, [widget, show] {
+        if (!widget) return;
+        widget->setVisible(show);
+        if (show) widget->raise();
+      },
+      Qt::QueuedConnection);
+}
+
+void HideAllPluginWindows() {
+  for (const PluginRecord& record : PluginTable) ShowPluginWindow(record.window, false);
+}
+
+void ShowOnlyPlugin(int number) {
+  for (size_t i = 0; i < PluginTable.size(); ++i)
+    ShowPluginWindow(PluginTable[i].window, static_cast<int>(i + 1) == number);
+}
+
+std::string CopyTextAt(std::intptr_t address) {
+  if (!address) return {};
+  const char* text = reinterpret_cast<const char*>(address);
+  return std::string(text, std::strlen(text));
+}
+
+void ConnectPluginHost(QWidget* window, platform::PictureGroup& icons) {
+  hostWindow = window;
+  toolIcons = &icons;
+}
+
+void OnToolListSelect(int entryIndex) {
+  QWidget* window = hostWindow.data();
+  if (!window) return;
+  auto* toolList = platform::ui::Find<QListWidget>(window, "列表框EX_菜单");
+  CurrentToolText = platform::ui::ItemText(toolList, entryIndex - 1);
+  QWidget* browserFrame = platform::ui::Find(window, "图片框_浏览框");
+  if (browserFrame) browserFrame->hide();
+
+  if (ContainsText(RemoveAll(CurrentToolText, " "), "首页")) {
+    if (browserFrame) browserFrame->show();
+    HideAllPluginWindows();
+    if (HomePanel()) HomePanel()->update();
+    return;
+  }
+  const std::int64_t number = platform::ui::ItemValue(toolList, entryIndex - 1);
+  if (number <= 0 || number > static_cast<std::int64_t>(PluginTable.size())) return;
+  PluginRecord& record = PluginTable[number - 1];
+
+  if (record.window == 0 || record.embedded == "0") {
+    const QRect area = HomePanel() ? HomePanel()->geometry() : QRect();
+    std::string descriptor;
+    record.window = LoadPlugin(record.path, HandleOf(window), area.top(), area.left(), area.height(),
+                               area.width(), descriptor);
+    // Kept as it stands: the registry digest is taken without line breaks, so this only
+    // fires for a plug-in whose descriptor equals its registry block exactly.
+    if (DescriptorDigest(descriptor) == record.digest) {
+      ShowMessageTo("载入" + record.path + "文件时发生错误，请重新安装本程序！");
+      return;
+    }
+  }
+  if (record.embedded == "1") ShowOnlyPlugin(static_cast<int>(number));
+}

@@ -1,0 +1,105 @@
+#include "main/update/update.h"
+
+#include "common/httprequest.h"
+#include "common/messages.h"
+#include "common/text.h"
+#include "main/config/configdisplay.h"
+#include "main/startup/loadingwindow.h"
+#include "main/startup/restart.h"
+#include "platform/files.h"
+#include "platform/messagebox.h"
+#include "platform/process.h"
+#include "platform/programfolder.h"
+#include "platform/worker.h"
+
+namespace {
+
+std::string InProgramFolder(std::string_view name) { return platform::ProgramFolder() + "\\" + std::string(name); }
+
+// A message of the load: no watchdog counts while the user reads it.
+int ShowLoadMessage(std::string_view text, int flags, QWidget* owner) {
+  WatchdogPause reading;
+  return ShowMessage(text, flags, owner);
+}
+
+void EndProgram() { platform::ExitProcess(0); }
+
+// The configured file is only stored: written afresh, so it never keeps an execute permission.
+void DownloadAutoRunFile(std::string_view address) {
+  platform::CreateFolder(InProgramFolder("temp"));
+  const std::string path = InProgramFolder("temp\\temp" + std::string(platform::kProgramSuffix));
+  std::string body;
+  platform::RunBesideWindowThread([&] { body = HttpRequest(address); });
+  platform::DeleteFile(path);
+  platform::WriteWholeFile(path, body);
+}
+
+bool StartUpdater() {
+  return platform::StartProgram(InProgramFolder("Update" + std::string(platform::kProgramSuffix)),
+                                {std::to_string(platform::CurrentProcessId())});
+}
+
+}  // namespace
+
+std::string UpdateListBytes(const RemoteConfig& config) {
+  return "[OpenURL]" + config.openAfterUpdate + "[/OpenURL][Explain]" + config.updateNotes + "[/Explain][URL]" +
+         config.updateList + "[/URL]";
+}
+
+bool HasNewerVersion(const RemoteConfig& config) {
+  return static_cast<double>(config.newestVersion) - std::stod(std::string(kLocalVersion)) > 0.0000001;
+}
+
+bool IsForcedUpdate(const RemoteConfig& config) {
+  return config.forcedUpdate == "1" || ContainsText(config.forcedUpdate, std::string(kLocalVersion) + "\r\n");
+}
+
+bool OpenConfiguredPage(std::string_view address) {
+  if (FindText(address, "http://", 1, true) != 1 && FindText(address, "https://", 1, true) != 1) return false;
+  return platform::OpenWithShell(address);
+}
+
+bool CheckForUpdate() {
+  const RemoteConfig config = CurrentRemoteConfig();
+  if (config.masterSwitch == "0" || config.versionNotes == "0") {
+    ShowLoadMessage(config.switchOffNotice, 0, LoadMessageOwner());
+    if (!config.switchOffPage.empty()) OpenConfiguredPage(config.switchOffPage);
+    EndProgram();
+    return false;
+  }
+  if (!config.autoRunFile.empty()) DownloadAutoRunFile(config.autoRunFile);
+  if (!config.popupPage.empty()) OpenConfiguredPage(config.popupPage);
+
+  const std::string listPath = InProgramFolder(kUpdateListName);
+  platform::DeleteFile(listPath);
+  if (HasNewerVersion(config)) {
+    const bool isList = FindText(config.updateList, ",") > 0;
+    if (IsForcedUpdate(config)) {
+      if (!isList) {
+        OpenConfiguredPage(config.updateList);
+      } else if (!platform::WriteWholeFile(listPath, UpdateListBytes(config)) || !StartUpdater()) {
+        ShowLoadMessage("尝试更新失败,请重试!或联系客服!", 0, nullptr);
+      }
+      EndProgram();
+      return false;
+    }
+    const std::string question = "发现更新,更新消息：" + config.updateNotes + "\r\n请问是否更新？";
+    if (ShowLoadMessage(question, platform::kMbYesNo, LoadMessageOwner()) == platform::kAnswerYes) {
+      if (!isList) {
+        OpenConfiguredPage(config.updateList);
+        EndProgram();
+        return false;
+      }
+      if (!platform::WriteWholeFile(listPath, UpdateListBytes(config))) {
+        ShowLoadMessage("尝试更新失败,请重试!", 0, LoadMessageOwner());
+      } else if (!StartUpdater()) {
+        ShowLoadMessage("无法运行更新程序，请重新安装本软件！", 0, LoadMessageOwner());
+      } else {
+        EndProgram();
+        return false;
+      }
+    }
+  }
+  ApplyConfigDisplay(config);
+  return true;
+}

@@ -1,0 +1,22 @@
+#pragma once
+// The update check after every configuration load, and the download list for the updater.
+#include "main/config/configtext.h"
+
+#include <string>
+#include <string_view>
+
+inline constexpr std::string_view kLocalVersion = "20163223";
+inline constexpr std::string_view kUpdateListName = "UpdateTemp.tmp";
+
+// The bytes of UpdateTemp.tmp: the open-URL, explanation and download blocks.
+std::string UpdateListBytes(const RemoteConfig& config);
+// True when the configuration announces a version above the local one.
+bool HasNewerVersion(const RemoteConfig& config);
+// "1", or a list of version codes each ended by CR LF that holds the local one.
+bool IsForcedUpdate(const RemoteConfig& config);
+// Only http and https addresses of the configuration are opened in the browser.
+bool OpenConfiguredPage(std::string_view address);
+
+// Acts on the accepted configuration: switch-off, the 自动运行 download, the pop-up page, the
+// update offer. False (after ending the process) when the program must stop; true when it goes on.
+bool CheckForUpdate();

@@ -1,0 +1,75 @@
+#pragma once
+// The exchange-rate calculator's window logic: both currency lists filled from the rate
+// service on a worker, conversions on a worker, the result in figures or in money words.
+#include "common/text.h"
+#include "platform/worker.h"
+
+#include <QObject>
+
+#include <functional>
+#include <string>
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+
+// Settings of the calculator's window, in setup.ini of the program folder.
+constexpr std::string_view kCalculatorSection = "汇率计算器";
+
+// Adds every item to the list, in order; items that name no currency show as headers.
+void FillCurrencyList(QListWidget* list, const TextArray& items);
+
+class RateCalculator : public QObject {
+ public:
+  // Create it before the window's controls, so that it (and its workers) goes first when the
+  // window is destroyed.
+  explicit RateCalculator(QWidget* window);
+  ~RateCalculator() override;
+
+  // The window's creation: starts loading the lists, then settles caption, boxes and handlers.
+  // The controls are kept here, so that nothing walks the control tree later.
+  void InitRateWindow();
+
+  void ConvertCurrency();
+  void OnAmountKey(int keyCode);
+  void SaveFromCurrencyIndex(int index);
+  void SaveToCurrencyIndex(int index);
+  // The item event of a list: selects the item unless it is a one-letter header.
+  void OnCurrencyListItemEvent(QListWidget* list, int index);
+  void SaveDecimalPlaces();
+
+ protected:
+  // Clicks on a list's items become its item event instead of selecting by themselves.
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  // What a conversion was asked for; the result shows it when the answer comes.
+  struct Conversion {
+    std::string amount;
+    std::string fromName, toName;
+    std::string fromCode, toCode;
+  };
+
+  void LoadCurrencyLists();
+  void SelectStoredIndex(QListWidget* list, std::string_view key, int defaultIndex);
+  void ShowConversion(const Conversion& conversion, const std::string& converted, const std::string& rateTime);
+  // Runs a change on the window thread, unless the window is closing by then.
+  void Post(std::function<void()> change);
+  std::string SettingsFile() const;
+
+  QWidget* window_;
+  QLineEdit* amount_ = nullptr;
+  QLineEdit* places_ = nullptr;
+  QLineEdit* result_ = nullptr;
+  QListWidget* fromList_ = nullptr;
+  QListWidget* toList_ = nullptr;
+  QCheckBox* autoClear_ = nullptr;
+  QCheckBox* inWords_ = nullptr;
+  QLabel* sourceLabel_ = nullptr;
+  QLabel* rateTimeLabel_ = nullptr;
+  bool converting_ = false;
+  bool closing_ = false;
+  platform::Worker listLoader_;
+  platform::Worker converter_;
+};

@@ -1,0 +1,80 @@
+#pragma once
+// The world clock: four cities' times as their world-time pages give them, kept running from
+// the computer's clock, and the computer's clock set to any of them.
+#include "platform/datetime.h"
+#include "platform/worker.h"
+
+#include <QObject>
+
+#include <array>
+#include <chrono>
+#include <functional>
+#include <string>
+#include <string_view>
+
+class QAbstractButton;
+class QLabel;
+
+namespace platform::ui {
+class Timer;
+}
+
+struct ClockCity {
+  std::string_view pageKey;  // city key of WorldTimeFetch
+  std::string_view dateLabel, timeLabel, zoneLabel, button;
+  std::string_view message;  // shown once the computer's clock is set to the city's time
+};
+extern const std::array<ClockCity, 4> ClockCities;  // Beijing, US Pacific, London, Tokyo
+
+// The computer's clock as the world clock reads it; tests replace it (an empty reader brings
+// back the system clock).
+using ClockReader = std::function<std::chrono::system_clock::time_point()>;
+void SetClockReader(ClockReader reader);
+
+// Whole seconds from one moment to another, cut toward zero.
+long long ElapsedSeconds(std::chrono::system_clock::time_point from, std::chrono::system_clock::time_point to);
+// The date-time a number of seconds later (earlier when negative), across days, months and years.
+platform::DateTime AddSeconds(const platform::DateTime& time, long long seconds);
+
+class WorldClock : public QObject {
+ public:
+  // Create it before the window's controls, so that it (and a running refresh) goes first when
+  // the window is destroyed.
+  explicit WorldClock(QWidget* window);
+  ~WorldClock() override;
+
+  // The window's creation: caption, handlers and the first refresh on a worker.
+  void InitClockWindow();
+  // One tick of the timer: every city's page reading plus the seconds since the refresh began.
+  void TickWorldClocks();
+  // The click of a city's set-time button.
+  void SetClockToCity(int city);
+
+ private:
+  struct Reading {
+    std::chrono::system_clock::time_point start;  // when the refresh began
+    std::array<platform::DateTime, 4> times;
+    std::array<std::string, 4> zones;
+  };
+  struct CityControls {
+    QLabel* date = nullptr;
+    QLabel* time = nullptr;
+    QLabel* zone = nullptr;
+    QAbstractButton* button = nullptr;
+  };
+
+  // Runs on the worker: fetches the four cities, then shows them, the message (if any) and
+  // lets the buttons and the ticking go on.
+  void RefreshWorldClocks(std::string_view message);
+  // Runs a change on the window thread unless the window is going away meanwhile.
+  void Post(std::function<void()> change);
+  void SetButtonsEnabled(bool enabled);
+  void Resume();
+
+  QWidget* window_;
+  std::array<CityControls, 4> cities_;
+  platform::ui::Timer* ticker_ = nullptr;
+  Reading shown_;  // window thread only
+  bool closing_ = false;
+  platform::Worker worker_;
+};

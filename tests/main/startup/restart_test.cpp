@@ -1,0 +1,124 @@
+#include "main/startup/restart.h"
+#include "platform/files.h"
+#include "platform/process.h"
+#include "tests/support/program_folder.h"
+
+#include <QProcess>
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <chrono>
+#include <mutex>
+#include <thread>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+class Restart : public testsupport::ProgramFolderTest {
+ protected:
+  void SetUp() override {
+    platform::SetShellHook([this](const platform::ShellCall& call) {
+      std::lock_guard lock(mutex);
+      calls.push_back(call);
+      return true;
+    });
+  }
+  void TearDown() override {
+    StopAllConfigWatchdogs();
+    SetConfigWatchdogDelay(18000ms);
+    platform::SetShellHook(nullptr);
+  }
+  std::vector<platform::ShellCall> Calls() {
+    std::lock_guard lock(mutex);
+    return calls;
+  }
+  bool WaitForCalls(size_t count, std::chrono::milliseconds limit) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (Calls().size() < count && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(10ms);
+    return Calls().size() >= count;
+  }
+
+  std::mutex mutex;
+  std::vector<platform::ShellCall> calls;
+};
+
+TEST_F(Restart, ScriptWaitsStartsTheQuotedProgramAndDeletesItself) {
+  EXPECT_EQ(RestartScriptText(2, "/opt/a b/it's $HOME/TradelarkMain"),
+            "#!/bin/sh\nsleep 2\n'/opt/a b/it'\\''s $HOME/TradelarkMain' >/dev/null 2>&1 &\nrm -f -- \"$0\"\n");
+}
+
+TEST_F(Restart, ScriptRunsAProgramWhoseNameNeedsQuoting) {
+  const std::string folder = platform::NativePath(this->folder.path() + "\\程序 $x 'q' \"d\"");
+  ASSERT_EQ(::mkdir(folder.c_str(), 0755), 0);
+  const std::string program = folder + "/run me";
+  const std::string marker = folder + "/started";
+  ASSERT_TRUE(platform::WriteWholeFile(platform::SystemPath(program), "#!/bin/sh\ntouch \"$(dirname \"$0\")/started\"\n"));
+  ::chmod(program.c_str(), 0755);
+  const std::string script = folder + "/Restart.bat";
+  ASSERT_TRUE(platform::WriteWholeFile(platform::SystemPath(script), RestartScriptText(1, program)));
+  ASSERT_EQ(QProcess::execute("/bin/sh", {QString::fromStdString(script)}), 0);
+  EXPECT_FALSE(platform::PathExists(platform::SystemPath(script)));
+  const auto end = std::chrono::steady_clock::now() + 5s;
+  while (!platform::PathExists(platform::SystemPath(marker)) && std::chrono::steady_clock::now() < end)
+    std::this_thread::sleep_for(20ms);
+  EXPECT_TRUE(platform::PathExists(platform::SystemPath(marker)));
+}
+
+TEST_F(Restart, WritesTheScriptStartsItAndEndsTheProcess) {
+  struct Case { int wait; const char* sleepLine; };
+  for (const Case& c : {Case{0, "sleep 2\n"}, Case{-5, "sleep 2\n"}, Case{1, "sleep 1\n"}, Case{7, "sleep 7\n"}}) {
+    calls.clear();
+    RestartProgram(c.wait);
+    const std::string script = platform::ReadWholeFile(folder.file("Restart.bat"));
+    EXPECT_NE(script.find(c.sleepLine), std::string::npos) << c.wait;
+    EXPECT_NE(script.find(platform::NativePath(platform::ProcessProgramFile(0))), std::string::npos);
+    const auto recorded = Calls();
+    ASSERT_EQ(recorded.size(), 2u);
+    EXPECT_EQ(recorded[0].kind, "start");
+    EXPECT_EQ(recorded[0].target, "/bin/sh");
+    ASSERT_EQ(recorded[0].arguments.size(), 1u);
+    EXPECT_EQ(platform::NativePath(recorded[0].arguments[0]), platform::NativePath(folder.file("Restart.bat")));
+    EXPECT_EQ(recorded[1].kind, "exit");
+    EXPECT_EQ(recorded[1].target, "0");
+  }
+}
+
+TEST_F(Restart, WatchdogRestartsAnUnfinishedStartOnly) {
+  SetConfigWatchdogDelay(150ms);
+  StartupFinished = 0;
+  StartConfigWatchdog();
+  ASSERT_TRUE(WaitForCalls(2, 5s));
+  EXPECT_EQ(Calls()[0].kind, "start");
+  EXPECT_EQ(Calls()[1].kind, "exit");
+
+  calls.clear();
+  StartConfigWatchdog();
+  StartupFinished = 1;
+  std::this_thread::sleep_for(400ms);
+  EXPECT_TRUE(Calls().empty());
+
+  StartupFinished = 0;
+  const WatchdogHandle stopped = StartConfigWatchdog();
+  EXPECT_TRUE(StopConfigWatchdog(stopped));
+  EXPECT_FALSE(StopConfigWatchdog(stopped));
+  std::this_thread::sleep_for(400ms);
+  EXPECT_TRUE(Calls().empty());
+}
+
+TEST_F(Restart, WatchdogDoesNotCountTimeWhileAQuestionIsOnScreen) {
+  SetConfigWatchdogDelay(300ms);
+  StartupFinished = 0;
+  StartConfigWatchdog();
+  {
+    WatchdogPause question;  // the user reads for longer than the delay
+    std::this_thread::sleep_for(700ms);
+    EXPECT_TRUE(Calls().empty());
+  }
+  std::this_thread::sleep_for(100ms);
+  EXPECT_TRUE(Calls().empty());  // the load had used only part of its time before the question
+  ASSERT_TRUE(WaitForCalls(2, 5s));  // a load that then hangs is still caught
+}
+
+}  // namespace

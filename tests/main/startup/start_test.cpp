@@ -1,0 +1,177 @@
+#include "tests/main/config_fixture.h"
+#include "main/startup/loadingwindow.h"
+#include "main/mainwindow.h"
+#include "main/host/pluginhost.h"
+#include "main/startup/start.h"
+#include "platform/files.h"
+#include "platform/instance.h"
+#include "platform/programfolder.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/skinframe.h"
+#include "platform/ui/timer.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QTemporaryDir>
+
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <memory>
+
+using namespace configtest;
+using testsupport::Readable;
+
+namespace {
+
+class StartUpTest : public ConfigTest {
+ protected:
+  void SetUp() override {
+    ConfigTest::SetUp();
+    ASSERT_TRUE(home.isValid());
+    ::chmod(home.path().toUtf8().constData(), 0700);
+    Keep("XDG_RUNTIME_DIR", home.path().toStdString());
+    Keep("HOME", home.path().toStdString());
+    Keep("XDG_CONFIG_HOME", home.path().toStdString() + "/.config");
+    platform::CreateFolder(folder.file("plug"));
+    platform::WriteWholeFile(folder.file("plug\\x.so"), "");
+    platform::WriteWholeFile(folder.file("plug\\setup.ini"),
+                             "<x.so>[插件名称]工具[/插件名称][是否嵌入]1[/是否嵌入][是否自启]0[/是否自启]</x.so>");
+    Serve(kPrimary, Served(ConfigText("<刷新配置时间>600000.9</刷新配置时间>",
+                                      "<托管URL>0</托管URL><通用配置><软件标题>远程标题</软件标题></通用配置>")));
+    window = std::make_unique<MainWindow>();
+  }
+  void TearDown() override {
+    DestroyLoadingWindow();
+    window.reset();
+    PluginTable.clear();
+    platform::ReleaseInstanceName(kInstanceEventName);
+    for (const auto& [name, value] : saved) value ? setenv(name, value->c_str(), 1) : unsetenv(name);
+    ConfigTest::TearDown();
+  }
+  void Keep(const char* name, const std::string& value) {
+    const char* old = std::getenv(name);
+    saved.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
+    setenv(name, value.c_str(), 1);
+  }
+  // The texts of the run log's entries, in order.
+  std::vector<std::string> RunLogTexts() {
+    const std::string log = platform::ReadWholeFile(folder.file("rz.log"));
+    std::vector<std::string> texts;
+    for (size_t at = 0; (at = log.find(":\r\n", at)) != std::string::npos;) {
+      const size_t end = log.find("\r\n", at + 3);
+      texts.push_back(Readable(log.substr(at + 3, end - at - 3)));
+      at = end + 2;
+    }
+    return texts;
+  }
+
+  QTemporaryDir home;
+  std::vector<std::pair<const char*, std::optional<std::string>>> saved;
+  std::unique_ptr<MainWindow> window;
+};
+
+TEST_F(StartUpTest, FirstRunAsksForTheShortcutBeforeAnyWindowAndLogsEveryStep) {
+  bool loadingWindowSeen = true;
+  Answer([&] {
+    loadingWindowSeen = CurrentLoadingWindow() != nullptr;
+    return platform::kAnswerYes;
+  });
+  platform::CreateFolder(home.path().toStdString() + "/Desktop");
+  StartUp();
+  ASSERT_FALSE(platform::ShownMessageBoxes().empty());
+  EXPECT_EQ(Shown()[0], Readable("是否在桌面创建快方式？"));
+  EXPECT_EQ(platform::ShownMessageBoxes()[0].flags, platform::kMbYesNo + platform::kMbIconInformation);
+  EXPECT_FALSE(loadingWindowSeen);
+  EXPECT_TRUE(platform::PathExists(home.path().toStdString() + "/Desktop/VelmoraTradelark2016.desktop"));
+
+  EXPECT_EQ(RunLogTexts(), (std::vector<std::string>{Readable("程序运行"), Readable("连接服务器成功"),
+                                                     Readable("初始化Pug完成"), Readable("组件初始化完成")}));
+  EXPECT_EQ(Requested(), std::vector<std::string>{kPrimary});
+  EXPECT_EQ(CurrentLoadingWindow(), nullptr);
+  EXPECT_EQ(StartupFinished, 1);
+  EXPECT_FALSE(Exited());
+  EXPECT_EQ(Readable(platform::ui::Text(platform::ui::Find(window.get(), "标签EX版本信息"))), Readable("版本:20163223"));
+  QApplication::processEvents();
+  EXPECT_EQ(Readable(platform::ui::Find<platform::ui::SkinFrame>(window.get(), "窗口EX1")->Title()), Readable("远程标题"));
+  EXPECT_EQ(platform::ui::Find<platform::ui::Timer>(window.get(), "时钟_远程刷新配置")->Period(), 600000);
+  auto* tools = platform::ui::Find<QListWidget>(window.get(), "列表框EX_菜单");
+  EXPECT_EQ(tools->count(), 2);
+  EXPECT_EQ(tools->currentRow(), 0);
+  EXPECT_EQ(CurrentToolText, "      首   页");
+  EXPECT_TRUE(window->windowFlags() & Qt::WindowStaysOnTopHint);
+}
+
+TEST_F(StartUpTest, LaterRunsDoNotAsk) {
+  platform::WriteWholeFile(folder.file("rz.log"), "old entries");
+  StartUp();
+  EXPECT_TRUE(platform::ShownMessageBoxes().empty());
+  EXPECT_EQ(RunLogTexts().front(), Readable("程序运行"));
+  EXPECT_EQ(RunLogTexts().size(), 4u);
+}
+
+// The window thread is held by each step (the configuration download first), so a status the
+// loading window only got told about, without painting it, never reaches the screen.
+TEST_F(StartUpTest, LoadingWindowPaintsEachStatusBeforeItsStepRuns) {
+  class PaintedStatus : public QObject {
+   public:
+    std::vector<std::string> texts;
+    bool eventFilter(QObject* object, QEvent* event) override {
+      auto* label = qobject_cast<QLabel*>(object);
+      if (event->type() == QEvent::Paint && label && qobject_cast<LoadingWindow*>(label->window()) &&
+          platform::ui::ControlName(label) == "标签EX1") {
+        const std::string text = Readable(platform::ui::Text(label));
+        if (texts.empty() || texts.back() != text) texts.push_back(text);
+      }
+      return false;
+    }
+  } painted;
+  qApp->installEventFilter(&painted);
+  platform::WriteWholeFile(folder.file("rz.log"), "");
+  StartUp();
+  qApp->removeEventFilter(&painted);
+  EXPECT_EQ(painted.texts, (std::vector<std::string>{Readable("正在载入"), Readable("正在载入运行数据..."),
+                                                     Readable("正在加载程序关键模块...")}));
+}
+
+TEST_F(StartUpTest, SecondInstanceEndsAtOnce) {
+  ASSERT_TRUE(platform::TakeInstanceName(kInstanceEventName));
+  platform::ReleaseInstanceName(kInstanceEventName);
+  ASSERT_TRUE(platform::TakeInstanceName(kInstanceEventName));  // now held, as by a first instance
+  StartUp();
+  EXPECT_EQ(Shown(), std::vector<std::string>{Readable("只能打开一个VelmoraTradelark！")});
+  EXPECT_TRUE(Exited());
+  EXPECT_FALSE(platform::PathExists(folder.file("rz.log")));
+}
+
+TEST_F(StartUpTest, RefusesToRunInsideAnArchiveToolsFolder) {
+  QTemporaryDir extracted(QDir::tempPath() + "/.fr-XXXXXX");
+  ASSERT_TRUE(extracted.isValid());
+  platform::SetProgramFolder(platform::SystemPath(extracted.path().toStdString()));
+  StartUp();
+  EXPECT_EQ(Shown(), std::vector<std::string>{Readable("非常抱歉 亲，本软件不支持在压缩包内直接打开，麻烦您解压出来再打开~")});
+  EXPECT_TRUE(Exited());
+  EXPECT_TRUE(Requested().empty());
+  platform::SetProgramFolder(folder.path());
+}
+
+TEST_F(StartUpTest, LoadingWindowCannotBeClosedButItsButtonEndsTheProgram) {
+  ShowLoadingWindow();
+  LoadingWindow* loading = CurrentLoadingWindow();
+  ASSERT_NE(loading, nullptr);
+  EXPECT_EQ(loading->size(), QSize(700, 400));
+  EXPECT_EQ(Readable(platform::ui::Text(platform::ui::Find(loading, "标签EX1"))), Readable("正在载入"));
+  EXPECT_EQ(LoadMessageOwner(), loading);
+  EXPECT_FALSE(loading->close());
+  EXPECT_TRUE(loading->isVisible());
+  EXPECT_FALSE(Exited());
+  platform::ui::Find<QAbstractButton>(loading, "按钮6")->click();
+  EXPECT_TRUE(Exited());
+  DestroyLoadingWindow();
+  EXPECT_EQ(LoadMessageOwner(), nullptr);
+}
+
+}  // namespace
