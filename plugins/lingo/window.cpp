@@ -1,11 +1,39 @@
-// The tool's window; its contents come with the tool itself.
+// The translator's window: languages and options on top, source and result side by side, the
+// buttons below and the credentials panel, hidden until asked for.
 #include "plugins/contract/plugin.h"
+#include "plugins/lingo/translator.h"
+
+#include <QLineEdit>
 
 using platform::ui::Kind;
 
 QWidget* CreatePluginWindow() {
-  return NewPluginWindow({
-      {"标签EX_名称", Kind::Label, {32, 28, 802, 36}, PluginName(), {}, "title"},
-      {"标签EX_说明", Kind::Label, {32, 72, 802, 48}, PluginDescription(), {}, "hint"},
+  auto* window = new QWidget;
+  auto* translator = new Translator(window);
+  platform::ui::BuildWindow(window, PluginName(), {kPluginWindowWidth, kPluginWindowHeight}, {
+      {"标签EX_名称", Kind::Label, {30, 18, 300, 36}, PluginName(), {}, "title"},
+      {"超级按钮EX1", Kind::SuperButton, {736, 22, 100, 30}, "翻译设置"},
+      {"标签1", Kind::Label, {30, 70, 30, 24}, "从"},
+      {"组合框1", Kind::ComboBox, {60, 66, 140, 30}},
+      {"标签2", Kind::Label, {214, 70, 50, 24}, "翻译为"},
+      {"组合框2", Kind::ComboBox, {266, 66, 140, 30}},
+      {"选择框2", Kind::CheckBox, {441, 68, 140, 26}, "原文译文对照显示"},
+      {"选择框1", Kind::CheckBox, {591, 68, 140, 26}, "自动复制翻译结果"},
+      {"编辑框_原文", Kind::MultiLineEdit, {30, 108, 395, 384}},
+      {"编辑框_结果", Kind::MultiLineEdit, {441, 108, 395, 384}},
+      {"按钮3", Kind::Button, {30, 508, 100, 34}, "翻译", {}, "primary"},
+      {"按钮5", Kind::Button, {140, 508, 100, 34}, "导入TXT"},
+      {"按钮1", Kind::Button, {250, 508, 100, 34}, "翻译网站"},
+      {"透明标签2", Kind::TransparentLabel, {441, 512, 395, 26}, "", {}, "status"},
+      {"外形框EX1", Kind::Panel, {486, 60, 350, 150}, "", {}, "card"},
+      {"标签3", Kind::Label, {16, 18, 60, 24}, "APPID：", "外形框EX1"},
+      {"编辑框_APPID", Kind::EditBox, {80, 14, 254, 30}, "", "外形框EX1"},
+      {"标签4", Kind::Label, {16, 56, 60, 24}, "密钥：", "外形框EX1"},
+      {"编辑框_密钥", Kind::EditBox, {80, 52, 254, 30}, "", "外形框EX1"},
+      {"按钮2", Kind::Button, {234, 102, 100, 32}, "确定", "外形框EX1", "primary"},
   });
+  platform::ui::Find<QLineEdit>(window, "编辑框_密钥")->setEchoMode(QLineEdit::Password);
+  platform::ui::Find(window, "外形框EX1")->hide();
+  translator->InitTranslatorWindow();
+  return window;
 }

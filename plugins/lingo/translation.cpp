@@ -1,0 +1,176 @@
+#include "plugins/lingo/translation.h"
+
+#include "common/codepage.h"
+#include "common/httprequest.h"
+#include "common/text.h"
+#include "platform/gbk.h"
+#include "platform/ini.h"
+#include "plugins/contract/plugin.h"
+#include "plugins/textarray/textarray.h"
+
+#include <openssl/evp.h>
+
+#include <algorithm>
+
+const std::array<Language, 17> SourceLanguages = {{
+    {"auto", "自动检测"}, {"zh", "中文"},     {"en", "英语"},     {"ru", "俄语"},     {"jp", "日语"},
+    {"kor", "韩语"},     {"spa", "西班牙语"}, {"fra", "法语"},     {"th", "泰语"},     {"ara", "阿拉伯语"},
+    {"pt", "葡萄牙语"},  {"yue", "粤语"},     {"wyw", "文言文"},   {"de", "德语"},     {"it", "意大利语"},
+    {"nl", "荷兰语"},    {"el", "希腊语"},
+}};
+
+const std::array<Language, 16> TargetLanguages = {{
+    {"zh", "中文"},     {"en", "英语"},     {"ru", "俄语"},     {"jp", "日语"},     {"kor", "韩语"},
+    {"spa", "西班牙语"}, {"fra", "法语"},     {"th", "泰语"},     {"ara", "阿拉伯语"}, {"pt", "葡萄牙语"},
+    {"yue", "粤语"},     {"wyw", "文言文"},   {"de", "德语"},     {"it", "意大利语"},  {"nl", "荷兰语"},
+    {"el", "希腊语"},
+}};
+
+namespace {
+
+constexpr std::string_view kFullWidthBlank = "　";
+
+// The four hex digits of a backslash-u escape at `at`, or -1 when none stands there.
+int EscapeAt(std::string_view text, size_t at) {
+  if (at + 6 > text.size() || text[at] != '\\' || text[at + 1] != 'u') return -1;
+  int code = 0;
+  for (size_t i = at + 2; i < at + 6; ++i) {
+    const char c = text[i];
+    int digit;
+    if (c >= '0' && c <= '9') digit = c - '0';
+    else if (c >= 'a' && c <= 'f') digit = c - 'a' + 10;
+    else if (c >= 'A' && c <= 'F') digit = c - 'A' + 10;
+    else return -1;
+    code = code * 16 + digit;
+  }
+  return code;
+}
+
+bool IsHighSurrogate(int unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
+bool IsLowSurrogate(int unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
+
+void AppendUtf8(std::string& out, char32_t code) {
+  if (code < 0x80) {
+    out += static_cast<char>(code);
+  } else if (code < 0x800) {
+    out += static_cast<char>(0xC0 | (code >> 6));
+    out += static_cast<char>(0x80 | (code & 0x3F));
+  } else if (code < 0x10000) {
+    out += static_cast<char>(0xE0 | (code >> 12));
+    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (code & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (code >> 18));
+    out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (code & 0x3F));
+  }
+}
+
+// The text without blanks (half- and full-width), tabs and line breaks at both ends.
+std::string_view TrimSpace(std::string_view text) {
+  size_t first = std::string_view::npos, end = 0;
+  for (size_t at = 0; at < text.size();) {
+    const size_t length = platform::IsGbkLeadByte(static_cast<unsigned char>(text[at])) && at + 1 < text.size() ? 2 : 1;
+    const std::string_view character = text.substr(at, length);
+    if (character != kFullWidthBlank && character.find_first_not_of(" \t\r\n") != std::string_view::npos) {
+      if (first == std::string_view::npos) first = at;
+      end = at + length;
+    }
+    at += length;
+  }
+  return first == std::string_view::npos ? std::string_view() : text.substr(first, end - first);
+}
+
+// A translation into a script GBK lacks (Thai, Arabic) arrives as question marks only.
+bool OnlyQuestionMarks(std::string_view result) {
+  const std::string bare = ReplaceText(ReplaceText(result, " ", ""), kFullWidthBlank, "");
+  const bool allMarks = !bare.empty() && std::all_of(bare.begin(), bare.end(), [](char c) { return c == '?'; });
+  return allMarks || TrimSpace(result) == "?";
+}
+
+std::string Md5Hex(std::string_view bytes) {
+  unsigned char digest[EVP_MAX_MD_SIZE];
+  unsigned int length = 0;
+  EVP_Digest(bytes.data(), bytes.size(), digest, &length, EVP_md5(), nullptr);
+  static const char hex[] = "0123456789abcdef";
+  std::string text;
+  for (unsigned int i = 0; i < length; ++i) {
+    text += hex[digest[i] >> 4];
+    text += hex[digest[i] & 0xF];
+  }
+  return text;
+}
+
+}  // namespace
+
+std::string LingoSetting(const LingoSettingKey& setting) {
+  return platform::ReadIni(HostFolder + "\\setup.ini", "3Lingo", setting.key, setting.defaultValue);
+}
+
+std::string TranslationSign(std::string_view appId, std::string_view text, std::string_view salt,
+                            std::string_view secretKey) {
+  return Md5Hex(std::string(appId) + GbkToUtf8(text) + std::string(salt) + std::string(secretKey));
+}
+
+std::string UnescapeUnicode(std::string_view text) {
+  std::string out;
+  std::string escaped;  // UTF-8 of the escapes in a row, converted to GBK together
+  auto flush = [&] {
+    if (escaped.empty()) return;
+    out += platform::Utf8ToGbk(escaped);
+    escaped.clear();
+  };
+  size_t at = 0;
+  while (at < text.size()) {
+    const int unit = EscapeAt(text, at);
+    if (unit >= 0xFF) {
+      at += 6;
+      char32_t code = unit;
+      if (IsHighSurrogate(unit) && IsLowSurrogate(EscapeAt(text, at))) {
+        code = 0x10000 + ((unit - 0xD800) << 10) + (EscapeAt(text, at) - 0xDC00);
+        at += 6;
+      } else if (IsHighSurrogate(unit) || IsLowSurrogate(unit)) {
+        code = U'\uFFFD';  // half a pair is no character
+      }
+      AppendUtf8(escaped, code);
+      continue;
+    }
+    flush();
+    // A GBK character is passed whole: its trail byte may be a backslash.
+    size_t length = 1;
+    if (unit >= 0) length = 6;
+    else if (platform::IsGbkLeadByte(static_cast<unsigned char>(text[at])) && at + 1 < text.size()) length = 2;
+    out.append(text.substr(at, length));
+    at += length;
+  }
+  flush();
+  return out;
+}
+
+std::string TranslationResult(std::string_view answer, bool sideBySide) {
+  if (FindText(answer, "\",\"trans_result", 1, true) < 0) {
+    return UnescapeUnicode(TextBetween(answer, "errMsg\":\"", "\""));
+  }
+  TextArray entries;
+  ExtractAllBetween(answer, "{\"src\":", "\"}", entries);
+  std::string result;
+  for (size_t i = 0; i < entries.size(); ++i) {
+    const std::string translation = UnescapeUnicode(TextAfter(entries[i], ",\"dst\":\""));
+    result = i == 0 ? translation : UnescapeUnicode(result + "\r\n\r\n" + translation);
+    if (sideBySide) result += "\r\n" + UnescapeUnicode(TextBetween(entries[i], "\"", "\","));
+  }
+  return OnlyQuestionMarks(result) ? std::string() : result;
+}
+
+std::string TranslateRequest(std::string_view text, std::string_view from, std::string_view to,
+                             bool sideBySide, std::string_view appId, std::string_view secretKey) {
+  const std::string salt = LingoSetting(kSaltSetting);
+  const std::string address = LingoSetting(kServiceAddressSetting) + "/api/trans/vip/translate?q=" +
+                              UrlEncode(text, true) + "&from=" + std::string(from) + "&to=" + std::string(to) +
+                              "&appid=" + std::string(appId) + "&salt=" + salt +
+                              "&sign=" + TranslationSign(appId, text, salt, secretKey);
+  std::string header = "apikey:" + std::string(appId);
+  const std::string answer = HttpRequest(address, kHttpGet, {}, nullptr, nullptr, &header);
+  return TranslationResult(answer, sideBySide);
+}

@@ -1,0 +1,226 @@
+#include "plugins/lingo/translator.h"
+
+#include "common/codepage.h"
+#include "common/httprequest.h"
+#include "common/text.h"
+#include "platform/clipboard.h"
+#include "platform/dialogs.h"
+#include "platform/files.h"
+#include "platform/ini.h"
+#include "platform/process.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/windowthread.h"
+#include "plugins/contract/plugin.h"
+#include "plugins/lingo/translation.h"
+#include "plugins/textarray/textarray.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPlainTextEdit>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+const std::string_view kSourcePlaceholder =
+    "输入要翻译的文本并点击“翻译”按钮即可将翻译结果显示\r\n输入网址并点击“翻译网站”即可翻译指定网站\r\n\r\n"
+    "按下Ctrl+T即可快速翻译\r\n按下Ctrl+Q即可清空待翻译内容";
+
+namespace {
+
+constexpr std::string_view kSettingsSection = "翻译";
+constexpr std::string_view kBusyText = "正在翻译中，请耐心等候...";
+const QColor kPlaceholderColour(0x80, 0x80, 0x80);
+const QColor kTextColour(0, 0, 0);
+
+// The window's skin is a style sheet, which overrides palettes: the colour goes in the box's own.
+void SetTextColour(QWidget* box, const QColor& colour) {
+  box->setStyleSheet(QStringLiteral("QPlainTextEdit { color: %1; }").arg(colour.name()));
+}
+
+std::string_view LanguageCode(const QComboBox* box, auto& languages) {
+  const int index = box->currentIndex();
+  return index >= 0 && index < static_cast<int>(languages.size()) ? languages[index].code : languages[0].code;
+}
+
+// The service's web-page translation of a site address; a bare address is taken as "http://".
+std::string WebPageTranslationAddress(std::string_view siteAddress) {
+  // A site address is one line: line breaks pasted along with it are no part of it.
+  std::string address = TrimBlanks(ReplaceText(ReplaceText(siteAddress, "\r", ""), "\n", ""));
+  if (!address.empty() && !StartsWithNoCase(address, "http://") && !StartsWithNoCase(address, "https://"))
+    address = "http://" + address;
+  return LingoSetting(kPageSiteAddressSetting) + "/transpage?query=" + QueryValue(GbkToUtf8(address)) +
+         "&source=url&ie=utf8&from=auto&to=zh&render=1";
+}
+
+}  // namespace
+
+Translator::Translator(QWidget* window) : QObject(window), window_(window) {}
+
+Translator::~Translator() {
+  worker_.Stop();
+  worker_.Join();
+}
+
+QWidget* Translator::Control(std::string_view name) const { return platform::ui::Find(window_, name); }
+
+std::string Translator::SettingsFile() const { return HostFolder + "\\setup.ini"; }
+
+void Translator::InitTranslatorWindow() {
+  LoadHttpSettings("3Lingo");
+  source_ = platform::ui::Find<QPlainTextEdit>(window_, "编辑框_原文");
+  result_ = platform::ui::Find<QPlainTextEdit>(window_, "编辑框_结果");
+  sourceLanguage_ = platform::ui::Find<QComboBox>(window_, "组合框1");
+  targetLanguage_ = platform::ui::Find<QComboBox>(window_, "组合框2");
+  autoCopy_ = platform::ui::Find<QAbstractButton>(window_, "选择框1");
+  sideBySide_ = platform::ui::Find<QAbstractButton>(window_, "选择框2");
+  busyText_ = platform::ui::Find<QLabel>(window_, "透明标签2");
+  for (const Language& language : SourceLanguages) platform::ui::AddItem(sourceLanguage_, language.name);
+  for (const Language& language : TargetLanguages) platform::ui::AddItem(targetLanguage_, language.name);
+
+  const std::string file = SettingsFile();
+  const std::string appId = platform::ReadIni(file, kSettingsSection, "APPID");
+  requestAppId_ = appId.empty() ? LingoSetting(kRequestAppIdSetting) : appId;
+  platform::ui::SetText(Control("编辑框_APPID"), appId.empty() ? LingoSetting(kShownAppIdSetting) : appId);
+  const std::string key = platform::ReadIni(file, kSettingsSection, "KEY");
+  requestKey_ = key.empty() ? LingoSetting(kRequestKeySetting) : key;
+  platform::ui::SetText(Control("编辑框_密钥"), key.empty() ? LingoSetting(kShownKeySetting) : key);
+  if (!key.empty()) KeepSettingsFilePrivate();
+  sideBySide_->setChecked(IsTextOne(platform::ReadIni(file, kSettingsSection, "是否开启对照")));
+  autoCopy_->setChecked(IsTextOne(platform::ReadIni(file, kSettingsSection, "是否自动复制")));
+  ShowPlaceholder(true);
+  result_->setReadOnly(true);
+  targetLanguage_->setCurrentIndex(1);
+
+  source_->installEventFilter(this);
+  auto onClick = [this](std::string_view name, auto handler) {
+    if (auto* button = platform::ui::Find<QAbstractButton>(window_, name))
+      connect(button, &QAbstractButton::clicked, this, handler);
+  };
+  onClick("按钮3", [this] { StartTranslate(); });
+  onClick("按钮1", [this] { TranslateWebsite(); });
+  onClick("按钮5", [this] { TranslateTxtFile(); });
+  onClick("按钮2", [this] { SaveTranslateSettings(); });
+  onClick("超级按钮EX1", [this] {
+    if (QWidget* panel = Control("外形框EX1")) panel->setHidden(!panel->isHidden());
+  });
+  onClick("选择框1", [this](bool ticked) {
+    platform::WriteIni(SettingsFile(), kSettingsSection, "是否自动复制", FlagText(ticked));
+  });
+  onClick("选择框2", [this](bool ticked) {
+    platform::WriteIni(SettingsFile(), kSettingsSection, "是否开启对照", FlagText(ticked));
+  });
+}
+
+void Translator::StartTranslate() {
+  platform::ui::SetText(busyText_, kBusyText);
+  Job job{.text = platform::ui::Text(source_),
+          .from = std::string(LanguageCode(sourceLanguage_, SourceLanguages)),
+          .to = std::string(LanguageCode(targetLanguage_, TargetLanguages)),
+          .sideBySide = sideBySide_->isChecked(),
+          .appId = requestAppId_,
+          .secretKey = requestKey_};
+  const int run = ++run_;
+  worker_.Start([this, job = std::move(job), run] { TranslateWorker(job, run); });
+}
+
+void Translator::TranslateWorker(const Job& job, int run) {
+  std::string result = TranslateRequest(job.text, job.from, job.to, job.sideBySide, job.appId, job.secretKey);
+  if (platform::StopRequested()) return;
+  platform::ui::OnWindowThread(this, [this, run, result = std::move(result)] {
+    if (run != run_) return;
+    platform::ui::SetText(result_, result);
+    platform::ui::SetText(busyText_, "");
+    if (autoCopy_->isChecked()) platform::SetClipboardText(result);
+  });
+}
+
+bool Translator::SourceBoxKey(const QKeyEvent& key) {
+  const auto modifiers = key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+  if (modifiers != Qt::ControlModifier || key.isAutoRepeat()) return false;
+  if (key.key() == Qt::Key_T) {
+    StartTranslate();
+    return true;
+  }
+  if (key.key() == Qt::Key_Q) {
+    platform::ui::SetText(source_, "");
+    return true;
+  }
+  return false;
+}
+
+bool Translator::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == source_) {
+    switch (event->type()) {
+      case QEvent::KeyPress:
+        if (SourceBoxKey(static_cast<const QKeyEvent&>(*event))) return true;
+        break;
+      case QEvent::FocusIn:
+        if (platform::ui::Text(source_) == kSourcePlaceholder) ShowPlaceholder(false);
+        break;
+      case QEvent::FocusOut:
+        if (platform::ui::Text(source_).empty()) ShowPlaceholder(true);
+        break;
+      default:
+        break;
+    }
+  }
+  return QObject::eventFilter(watched, event);
+}
+
+void Translator::ShowPlaceholder(bool shown) {
+  platform::ui::SetText(source_, shown ? kSourcePlaceholder : "");
+  SetTextColour(source_, shown ? kPlaceholderColour : kTextColour);
+}
+
+void Translator::TranslateWebsite() {
+  platform::OpenWithShell(WebPageTranslationAddress(platform::ui::Text(source_)));
+}
+
+void Translator::TranslateTxtFile() {
+  const std::string path = platform::OpenFileDialog(PluginWindow, {}, "请打开要翻译的TXT", "TXT文件|*.txt");
+  if (path.empty()) return;
+  platform::ui::SetText(source_, ReadTextFile(path));
+  SetTextColour(source_, kTextColour);  // the file's text, not the grey placeholder
+  StartTranslate();
+}
+
+void Translator::SaveTranslateSettings() {
+  const std::string file = SettingsFile();
+  QWidget* appIdBox = Control("编辑框_APPID");
+  const std::string shownAppId = LingoSetting(kShownAppIdSetting);
+  const std::string appId = platform::ui::Text(appIdBox);
+  if (appId.empty() || appId == shownAppId) {
+    platform::ui::SetText(appIdBox, shownAppId);
+    requestAppId_ = LingoSetting(kRequestAppIdSetting);
+    platform::WriteIni(file, kSettingsSection, "APPID", "");
+  } else {
+    requestAppId_ = appId;
+    platform::WriteIni(file, kSettingsSection, "APPID", appId);
+  }
+  QWidget* keyBox = Control("编辑框_密钥");
+  const std::string shownKey = LingoSetting(kShownKeySetting);
+  const std::string key = platform::ui::Text(keyBox);
+  if (key.empty() || key == shownKey) {
+    platform::ui::SetText(keyBox, shownKey);
+    requestKey_ = LingoSetting(kRequestKeySetting);
+    platform::WriteIni(file, kSettingsSection, "KEY", "");
+  } else {
+    requestKey_ = key;
+    KeepSettingsFilePrivate();  // before the key goes in
+    platform::WriteIni(file, kSettingsSection, "KEY", key);
+  }
+  platform::WriteIni(file, kSettingsSection, "是否开启对照", FlagText(sideBySide_->isChecked()));
+  platform::WriteIni(file, kSettingsSection, "是否自动复制", FlagText(autoCopy_->isChecked()));
+  if (QWidget* panel = Control("外形框EX1")) panel->hide();
+}
+
+// setup.ini holding the user's secret key is readable by its owner only.
+void Translator::KeepSettingsFilePrivate() const {
+  const int file = ::open(platform::NativePath(SettingsFile()).c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+  if (file < 0) return;
+  ::fchmod(file, 0600);
+  ::close(file);
+}

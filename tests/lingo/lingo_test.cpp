@@ -1,0 +1,471 @@
+// The translator driven through its window against a translation service on 127.0.0.1.
+#include "platform/clipboard.h"
+#include "platform/dialogs.h"
+#include "platform/files.h"
+#include "platform/gbk.h"
+#include "platform/ini.h"
+#include "platform/process.h"
+#include "platform/ui/controls.h"
+#include "plugins/contract/plugin.h"
+#include "plugins/lingo/translation.h"
+#include "plugins/lingo/translator.h"
+#include "tests/support/event_loop.h"
+#include "tests/support/loopback_server.h"
+#include "tests/support/program_folder.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <memory>
+#include <mutex>
+
+using testsupport::LoopbackServer;
+using testsupport::Readable;
+using testsupport::WaitUntil;
+
+namespace {
+
+constexpr const char* kTwoTranslations =
+    R"({"from":"en","to":"zh","trans_result":[{"src":"apple","dst":"\u82f9\u679c"},)"
+    R"({"src":"good morning","dst":"\u65e9\u4e0a\u597d"}]})";
+constexpr const char* kSignError = R"({"error_code":"54001","errMsg":"\u7b7e\u540d\u9519\u8bef"})";
+constexpr const char* kPageSite = "http://pages.example";
+
+// The sign as the service computes it, by a hash of its own.
+std::string ServiceSign(const std::string& appId, const std::string& utf8Text, const std::string& salt,
+                        const std::string& key) {
+  const QByteArray bytes = QByteArray::fromStdString(appId + utf8Text + salt + key);
+  return QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex().toStdString();
+}
+
+class LingoTest : public testsupport::ProgramFolderTest {
+ protected:
+  void SetUp() override {
+    HostFolder = folder.path();
+    WriteLingoSetting("TranslateServiceAddress", server.address());
+    WriteLingoSetting("TranslatePageSiteAddress", kPageSite);
+    platform::SetShellHook([this](const platform::ShellCall& call) {
+      std::lock_guard lock(mutex);
+      opened.push_back(call);
+      return true;
+    });
+    platform::ClearShownDialogs();
+    OpenWindow();
+  }
+  void TearDown() override {
+    window.reset();
+    platform::SetShellHook(nullptr);
+    platform::SetDialogScript(nullptr);
+  }
+
+  void OpenWindow() {
+    window.reset();
+    window.reset(CreatePluginWindow());
+    PluginWindow = window.get();
+  }
+  void WriteLingoSetting(const char* key, const std::string& value) {
+    platform::WriteIni(folder.file("setup.ini"), "3Lingo", key, value);
+  }
+  std::string Setting(const char* key) { return platform::ReadIni(folder.file("setup.ini"), "翻译", key, "missing"); }
+  QWidget* Control(std::string_view name) { return platform::ui::Find(window.get(), name); }
+  QPlainTextEdit* Source() { return platform::ui::Find<QPlainTextEdit>(window.get(), "编辑框_原文"); }
+  std::string Text(std::string_view name) { return platform::ui::Text(Control(name)); }
+  void SetText(std::string_view name, std::string_view text) { platform::ui::SetText(Control(name), text); }
+  void Click(std::string_view name) { platform::ui::Find<QAbstractButton>(window.get(), name)->click(); }
+  void Tick(std::string_view name, bool ticked) {
+    if (platform::ui::Find<QAbstractButton>(window.get(), name)->isChecked() != ticked) Click(name);
+  }
+  QComboBox* Combo(std::string_view name) { return platform::ui::Find<QComboBox>(window.get(), name); }
+  bool Busy() { return Text("透明标签2") == "正在翻译中，请耐心等候..."; }
+  // Runs one translation to its end (the busy text goes).
+  void Translate(std::string_view text) {
+    SetText("编辑框_原文", text);
+    Click("按钮3");
+    EXPECT_TRUE(Busy());
+    ASSERT_TRUE(WaitUntil([&] { return !Busy(); }));
+  }
+  void SendKey(int key, Qt::KeyboardModifiers modifiers, bool autoRepeat = false) {
+    QKeyEvent press(QEvent::KeyPress, key, modifiers, QString(), autoRepeat);
+    QCoreApplication::sendEvent(Source(), &press);
+  }
+  void SendFocus(QEvent::Type type) {
+    QFocusEvent focus(type);
+    QCoreApplication::sendEvent(Source(), &focus);
+  }
+  QColor SourceColour() {
+    Source()->ensurePolished();
+    return Source()->palette().color(QPalette::Text);
+  }
+  std::string LastTarget() { return server.requests().empty() ? "" : server.requests().back().target; }
+  std::vector<platform::ShellCall> Opened() {
+    std::lock_guard lock(mutex);
+    return opened;
+  }
+
+  std::string answer = kTwoTranslations;
+  LoopbackServer server{[this](const testsupport::RawRequest&) { return LoopbackServer::Answer(answer, "application/json"); }};
+  std::mutex mutex;
+  std::vector<platform::ShellCall> opened;
+  std::unique_ptr<QWidget> window;
+};
+
+}  // namespace
+
+TEST_F(LingoTest, OpensWithLanguagesPlaceholderAndAReadOnlyResult) {
+  EXPECT_EQ(platform::FromQString(window->windowTitle()), "整句翻译");
+  ASSERT_EQ(Combo("组合框1")->count(), 17);
+  ASSERT_EQ(Combo("组合框2")->count(), 16);
+  EXPECT_EQ(Combo("组合框1")->currentIndex(), 0);
+  EXPECT_EQ(Text("组合框1"), "自动检测");
+  EXPECT_EQ(Text("组合框2"), "英语");
+  EXPECT_EQ(Text("编辑框_原文"), kSourcePlaceholder);
+  EXPECT_EQ(SourceColour(), QColor(0x80, 0x80, 0x80));
+  EXPECT_TRUE(platform::ui::Find<QPlainTextEdit>(window.get(), "编辑框_结果")->isReadOnly());
+  EXPECT_TRUE(Control("外形框EX1")->isHidden());
+  Click("超级按钮EX1");
+  EXPECT_FALSE(Control("外形框EX1")->isHidden());
+  Click("超级按钮EX1");
+  EXPECT_TRUE(Control("外形框EX1")->isHidden());
+  EXPECT_EQ(platform::ui::Find<QLineEdit>(window.get(), "编辑框_密钥")->echoMode(), QLineEdit::Password);
+}
+
+TEST_F(LingoTest, TranslationsOneBelowTheOtherOrSideBySide) {
+  struct Case {
+    bool sideBySide;
+    const char* result;
+  };
+  const Case cases[] = {
+      {false, "苹果\r\n\r\n早上好"},
+      {true, "苹果\r\napple\r\n\r\n早上好\r\ngood morning"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.sideBySide);
+    Tick("选择框2", c.sideBySide);
+    Translate("apple\r\ngood morning");
+    EXPECT_EQ(Text("编辑框_结果"), c.result);
+    EXPECT_EQ(Text("透明标签2"), "");
+  }
+  const auto requests = server.requests();
+  ASSERT_EQ(requests.size(), 2u);
+  EXPECT_EQ(requests[0].method, "GET");
+  EXPECT_EQ(requests[0].header("apikey"), "73518846225170413");
+}
+
+TEST_F(LingoTest, ChineseTextGoesAsUtf8WithTheSignTheServiceComputes) {
+  Combo("组合框1")->setCurrentIndex(1);
+  Combo("组合框2")->setCurrentIndex(15);
+  Translate("苹果 a&b\r\n你好");
+  const std::string utf8 = platform::GbkToUtf8("苹果 a&b\r\n你好");
+  EXPECT_EQ(LastTarget(),
+            "/api/trans/vip/translate?q=%E8%8B%B9%E6%9E%9C%20%61%26%62%0D%0A%E4%BD%A0%E5%A5%BD"
+            "&from=zh&to=el&appid=73518846225170413&salt=8072913546&sign=" +
+                ServiceSign("73518846225170413", utf8, "8072913546", "kP7mZq2LdW9sYf4TnBc8"));
+
+  // The built-in credentials and the salt are settings.
+  WriteLingoSetting("TranslateAppId", "111");
+  WriteLingoSetting("TranslateSecretKey", "builtinkey");
+  WriteLingoSetting("TranslateSalt", "42");
+  OpenWindow();
+  Combo("组合框1")->setCurrentIndex(16);
+  Combo("组合框2")->setCurrentIndex(0);
+  Translate("x");
+  EXPECT_EQ(LastTarget(), "/api/trans/vip/translate?q=%78&from=el&to=zh&appid=111&salt=42&sign=" +
+                              ServiceSign("111", "x", "42", "builtinkey"));
+  EXPECT_EQ(server.requests().back().header("apikey"), "111");
+}
+
+TEST_F(LingoTest, AnswersWithoutATranslationShowTheServiceMessageOrNothing) {
+  struct Case {
+    std::string answer;
+    const char* result;
+  };
+  const Case cases[] = {
+      {kSignError, "签名错误"},
+      {R"({"error_code":"52003","errMsg":"UNAUTHORIZED USER"})", "UNAUTHORIZED USER"},
+      // A translation into a script GBK lacks arrives as question marks: nothing shows.
+      {R"({"from":"en","to":"th","trans_result":[{"src":"cat","dst":"\u0e41\u0e21\u0e27"}]})", ""},
+      {"<html>gateway</html>", ""},
+      {"", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.answer);
+    SetText("编辑框_结果", "earlier");
+    answer = c.answer;
+    Translate("apple");
+    EXPECT_EQ(Text("编辑框_结果"), c.result);
+  }
+  // No service at all.
+  WriteLingoSetting("TranslateServiceAddress", "http://127.0.0.1:1");
+  SetText("编辑框_结果", "earlier");
+  Translate("apple");
+  EXPECT_EQ(Text("编辑框_结果"), "");
+}
+
+TEST(TranslationResult, CutsTheAnswer) {
+  struct Case {
+    std::string answer;
+    bool sideBySide;
+    std::string result;
+  };
+  auto entries = [](const std::string& list) { return R"({"from":"en","to":"th","trans_result":[)" + list + "]}"; };
+  const Case cases[] = {
+      {entries(R"({"src":"one","dst":"\u4e00"})"), false, "一"},
+      {entries(R"({"src":"one","dst":"\u4e00"})"), true, "一\r\none"},
+      // A script GBK lacks arrives as question marks: nothing shows.
+      {entries(R"({"src":"cat","dst":"\u0e41\u0e21\u0e27"})"), false, ""},
+      {entries(R"({"src":"a b","dst":"\u0e41 \u0e21"})"), false, ""},
+      {entries(R"({"src":"","dst":"?"})"), true, ""},
+      {entries(R"({"src":"why","dst":"why?"})"), false, "why?"},
+      {entries(R"({"src":"cat","dst":"\u0e41"})"), true, "?\r\ncat"},
+      // Letter case of the list's name does not matter; escapes below 0xFF stay.
+      {R"({"from":"en","to":"fra","TRANS_RESULT":[{"src":"cafe","dst":"caf\u00e9"}]})", false, "caf\\u00e9"},
+      {entries(""), false, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.answer);
+    EXPECT_EQ(TranslationResult(c.answer, c.sideBySide), c.result) << Readable(TranslationResult(c.answer, c.sideBySide));
+  }
+}
+
+TEST(UnescapeUnicode, ReplacesEscapesOfFourHexDigits) {
+  struct Case {
+    std::string text;
+    std::string result;
+  };
+  const Case cases[] = {
+      {R"(\u4f60\u597d)", "你好"},
+      {R"(a\u4E2Db)", "a中b"},
+      {R"(\uff0c\u3002)", "，。"},
+      {R"(\u0041\u00e9\u00fe)", R"(\u0041\u00e9\u00fe)"},  // below 0xFF: as written
+      {R"(\u4f6)", R"(\u4f6)"},
+      {R"(\u4f6g\u)", R"(\u4f6g\u)"},
+      {R"(\U4f60 \x4f60 u4f60)", R"(\U4f60 \x4f60 u4f60)"},
+      {R"(\\u4e2d)", "\\中"},
+      {R"(\u0e01)", "?"},        // Thai: GBK lacks it
+      {R"(\ud83d\ude00!)", "?!"},  // one character outside the BMP
+      {R"(\ud83d)", "?"},        // half a pair
+      {"中文", "中文"},
+      {"乗u4e2d", "乗u4e2d"},    // the second byte of 乗 is a backslash, but only in GBK
+      {"", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(Readable(c.text));
+    EXPECT_EQ(UnescapeUnicode(c.text), c.result) << Readable(UnescapeUnicode(c.text));
+  }
+}
+
+TEST_F(LingoTest, EmptyCredentialSettingsShowOneDefaultAndRequestWithTheOther) {
+  EXPECT_EQ(Text("编辑框_APPID"), "48297153360728146");
+  EXPECT_EQ(Text("编辑框_密钥"), "Hj3VuE6rKa1NxQ5oMy0D");
+  Translate("x");
+  EXPECT_EQ(LastTarget(), "/api/trans/vip/translate?q=%78&from=auto&to=en&appid=73518846225170413&salt=8072913546&sign=" +
+                              ServiceSign("73518846225170413", "x", "8072913546", "kP7mZq2LdW9sYf4TnBc8"));
+}
+
+TEST_F(LingoTest, SavedCredentialsAreUsedKeptAndGiveBack) {
+  Click("超级按钮EX1");
+  SetText("编辑框_APPID", "20240001");
+  SetText("编辑框_密钥", "mySecret");
+  Tick("选择框2", true);
+  Click("按钮2");
+  EXPECT_TRUE(Control("外形框EX1")->isHidden());
+  EXPECT_EQ(Setting("APPID"), "20240001");
+  EXPECT_EQ(Setting("KEY"), "mySecret");
+  EXPECT_EQ(Setting("是否开启对照"), "1");
+  EXPECT_EQ(Setting("是否自动复制"), "0");
+  struct stat info {};
+  ASSERT_EQ(::stat(platform::NativePath(folder.file("setup.ini")).c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0600u);
+  Translate("x");
+  EXPECT_EQ(LastTarget(), "/api/trans/vip/translate?q=%78&from=auto&to=en&appid=20240001&salt=8072913546&sign=" +
+                              ServiceSign("20240001", "x", "8072913546", "mySecret"));
+
+  // A window opened later shows and uses them; the options come ticked.
+  OpenWindow();
+  EXPECT_EQ(Text("编辑框_APPID"), "20240001");
+  EXPECT_EQ(Text("编辑框_密钥"), "mySecret");
+  EXPECT_TRUE(platform::ui::Find<QAbstractButton>(window.get(), "选择框2")->isChecked());
+  EXPECT_FALSE(platform::ui::Find<QAbstractButton>(window.get(), "选择框1")->isChecked());
+
+  // Empty boxes, or the shown defaults, go back to the built-in credentials.
+  for (const auto& [appId, key] : {std::pair{"", ""}, std::pair{"48297153360728146", "Hj3VuE6rKa1NxQ5oMy0D"}}) {
+    SetText("编辑框_APPID", appId);
+    SetText("编辑框_密钥", key);
+    Click("按钮2");
+    EXPECT_EQ(Text("编辑框_APPID"), "48297153360728146");
+    EXPECT_EQ(Text("编辑框_密钥"), "Hj3VuE6rKa1NxQ5oMy0D");
+    EXPECT_EQ(Setting("APPID"), "");
+    EXPECT_EQ(Setting("KEY"), "");
+    Translate("x");
+    EXPECT_NE(LastTarget().find("&appid=73518846225170413&"), std::string::npos);
+  }
+}
+
+TEST_F(LingoTest, AUserKeyAlreadyInTheFileMakesItOwnerOnly) {
+  const std::string setup = platform::NativePath(folder.file("setup.ini"));
+  platform::WriteIni(folder.file("setup.ini"), "翻译", "KEY", "earlierSecret");
+  ASSERT_EQ(::chmod(setup.c_str(), 0644), 0);
+  OpenWindow();
+  struct stat info {};
+  ASSERT_EQ(::stat(setup.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0600u);
+  EXPECT_EQ(Text("编辑框_密钥"), "earlierSecret");
+  EXPECT_EQ(Setting("KEY"), "earlierSecret");
+}
+
+TEST_F(LingoTest, OptionsAreWrittenWhenClicked) {
+  Click("选择框1");
+  Click("选择框2");
+  EXPECT_EQ(Setting("是否自动复制"), "1");
+  EXPECT_EQ(Setting("是否开启对照"), "1");
+  Click("选择框2");
+  EXPECT_EQ(Setting("是否开启对照"), "0");
+  EXPECT_EQ(Setting("APPID"), "missing");  // only the option itself
+}
+
+TEST_F(LingoTest, TheResultIsCopiedWhenAsked) {
+  platform::SetClipboardText("before");
+  Translate("apple\r\ngood morning");
+  EXPECT_EQ(platform::ClipboardText(), "before");
+  Tick("选择框1", true);
+  Translate("apple\r\ngood morning");
+  EXPECT_EQ(platform::ClipboardText(), "苹果\r\n\r\n早上好");
+}
+
+TEST_F(LingoTest, ThePlaceholderGoesOnFocusAndComesBackWhenEmpty) {
+  SendFocus(QEvent::FocusIn);
+  EXPECT_EQ(Text("编辑框_原文"), "");
+  EXPECT_EQ(SourceColour(), QColor(0, 0, 0));
+  SendFocus(QEvent::FocusOut);
+  EXPECT_EQ(Text("编辑框_原文"), kSourcePlaceholder);
+  EXPECT_EQ(SourceColour(), QColor(0x80, 0x80, 0x80));
+
+  SendFocus(QEvent::FocusIn);
+  SetText("编辑框_原文", "typed");
+  SendFocus(QEvent::FocusOut);
+  SendFocus(QEvent::FocusIn);
+  EXPECT_EQ(Text("编辑框_原文"), "typed");
+  EXPECT_EQ(SourceColour(), QColor(0, 0, 0));
+}
+
+TEST_F(LingoTest, CtrlTTranslatesOnTheWorkerAndCtrlQEmptiesTheBox) {
+  // A slow service: the key returns at once, the result comes later.
+  server.setStreamResponder([this](const testsupport::RawRequest&, testsupport::AnswerStream& stream) {
+    if (stream.sleep(std::chrono::milliseconds(300))) stream.send(LoopbackServer::Answer(answer, "application/json"));
+  });
+  SetText("编辑框_原文", "apple\r\ngood morning");
+  SendKey(Qt::Key_T, Qt::ControlModifier);
+  EXPECT_TRUE(Busy());
+  EXPECT_EQ(Text("编辑框_结果"), "");
+  ASSERT_TRUE(WaitUntil([&] { return !Busy(); }));
+  EXPECT_EQ(Text("编辑框_结果"), "苹果\r\n\r\n早上好");
+  EXPECT_EQ(server.requests().size(), 1u);
+
+  // Held keys and other combinations do nothing of the kind.
+  SendKey(Qt::Key_T, Qt::ControlModifier, /*autoRepeat=*/true);
+  SendKey(Qt::Key_T, Qt::ControlModifier | Qt::AltModifier);
+  SendKey(Qt::Key_Q, Qt::AltModifier);
+  testsupport::Pump(400);
+  EXPECT_EQ(server.requests().size(), 1u);
+  EXPECT_EQ(Text("编辑框_原文"), "apple\r\ngood morning");
+
+  SendKey(Qt::Key_Q, Qt::ControlModifier);
+  EXPECT_EQ(Text("编辑框_原文"), "");
+}
+
+TEST_F(LingoTest, ANewerTranslationReplacesOneStillRunning) {
+  server.setStreamResponder([](const testsupport::RawRequest& request, testsupport::AnswerStream& stream) {
+    const bool first = request.target.find("q=%66%69%72%73%74") != std::string::npos;  // "first"
+    const std::string body = first ? R"({"to":"zh","trans_result":[{"src":"first","dst":"one"}]})"
+                                   : R"({"to":"zh","trans_result":[{"src":"second","dst":"two"}]})";
+    if (stream.sleep(std::chrono::milliseconds(first ? 600 : 0))) stream.send(LoopbackServer::Answer(body));
+  });
+  SetText("编辑框_原文", "first");
+  Click("按钮3");
+  ASSERT_TRUE(WaitUntil([&] { return server.requests().size() == 1; }));
+  Translate("second");
+  testsupport::Pump(800);
+  EXPECT_EQ(Text("编辑框_结果"), "two");
+}
+
+TEST_F(LingoTest, SiteAddressesOpenInTheWebPageTranslation) {
+  struct Case {
+    const char* address;
+    const char* query;
+  };
+  const Case cases[] = {
+      {"www.example.com", "http%3A%2F%2Fwww.example.com"},
+      {"  shop.example.com/item\r\n", "http%3A%2F%2Fshop.example.com%2Fitem"},
+      {"HTTPS://a.example/p?x=1&y=2#top", "HTTPS%3A%2F%2Fa.example%2Fp%3Fx%3D1%26y%3D2%23top"},
+      {"http://例子.cn", "http%3A%2F%2F%E4%BE%8B%E5%AD%90.cn"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.address);
+    SetText("编辑框_原文", c.address);
+    Click("按钮1");
+    ASSERT_FALSE(Opened().empty());
+    EXPECT_EQ(Opened().back().kind, "open");
+    EXPECT_EQ(Opened().back().target, std::string(kPageSite) + "/transpage?query=" + c.query +
+                                          "&source=url&ie=utf8&from=auto&to=zh&render=1");
+  }
+  EXPECT_TRUE(server.requests().empty());
+}
+
+TEST_F(LingoTest, AnImportedTxtFileIsTranslated) {
+  const std::string file = folder.file("原文.txt");
+  ASSERT_TRUE(platform::WriteWholeFile(file, std::string("apple\r\ngood morning\0tail", 24)));
+  std::string chosen;
+  platform::SetDialogScript([&](const platform::DialogCall&) { return platform::DialogAnswer{chosen}; });
+
+  Click("按钮5");  // cancelled
+  testsupport::Pump(100);
+  EXPECT_EQ(Text("编辑框_原文"), kSourcePlaceholder);
+  EXPECT_TRUE(server.requests().empty());
+
+  chosen = file;
+  Click("按钮5");
+  EXPECT_EQ(Text("编辑框_原文"), "apple\r\ngood morning");
+  EXPECT_EQ(SourceColour(), QColor(0, 0, 0));
+  ASSERT_TRUE(WaitUntil([&] { return Text("编辑框_结果") == "苹果\r\n\r\n早上好"; }));
+  ASSERT_EQ(server.requests().size(), 1u);
+  EXPECT_NE(LastTarget().find("q=%61%70%70%6C%65%0D%0A%67"), std::string::npos);
+
+  const auto dialogs = platform::ShownDialogs();
+  ASSERT_EQ(dialogs.size(), 2u);
+  EXPECT_EQ(dialogs[1].kind, "open");
+  EXPECT_EQ(dialogs[1].title, "请打开要翻译的TXT");
+  EXPECT_EQ(dialogs[1].filters, std::vector<std::string>{"TXT文件 (*.txt)"});
+  EXPECT_EQ(dialogs[1].owner, window.get());
+}
+
+// The stand-in site that scripts/run serves checks the sign with a hash of its own.
+TEST_F(LingoTest, TranslatesAgainstTheStandInSite) {
+  QProcess site;
+  site.start("python3", {TL_PRODUCT_SITE, "--setup-ini", QString::fromStdString(platform::NativePath(folder.file("setup.ini")))});
+  ASSERT_TRUE(site.waitForReadyRead(10000));
+  const std::string address = site.readLine().trimmed().toStdString();
+  EXPECT_EQ(platform::ReadIni(folder.file("setup.ini"), "3Lingo", "TranslateServiceAddress"), address);
+  EXPECT_EQ(platform::ReadIni(folder.file("setup.ini"), "3Lingo", "TranslatePageSiteAddress"), address);
+  OpenWindow();
+  Combo("组合框2")->setCurrentIndex(0);
+  Tick("选择框2", true);
+  Translate("apple\r\ngood morning");
+  EXPECT_EQ(Text("编辑框_结果"), "苹果\r\napple\r\n\r\n早上好\r\ngood morning");
+
+  SetText("编辑框_APPID", "73518846225170413");
+  SetText("编辑框_密钥", "notTheKey");
+  Click("按钮2");
+  Translate("apple");
+  EXPECT_EQ(Text("编辑框_结果"), "签名错误，请检查您的密钥");
+  site.kill();
+  site.waitForFinished(5000);
+}
