@@ -22,8 +22,8 @@ def search_page(code: str) -> str:
         result = (f'<span>Your search</span> <span class="a-color-state a-text-bold">&#034;{shown}&#034;</span>'
                   " did not match any products.")
     else:
-        result = (f'<div class="s-result-item"><a class="a-size-small a-link-normal a-text-normal" href="/dp/B0{len(code)}TL">'
-                  f"Sample product {shown}</a></div>")
+        result = ('<div class="s-result-item"><a class="a-size-small a-link-normal a-text-normal"'
+                  f' href="/dp/B0{len(code)}TL">Sample product {shown}</a></div>')
     return f"<html><head><title>Amazon.com: {shown}</title></head><body>{result}</body></html>"
 
 
