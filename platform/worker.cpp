@@ -74,7 +74,9 @@ void Worker::Join() {
     std::unique_lock lock(state_->mutex);
     while (!state_->finished) {
       lock.unlock();
-      QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 10);
+      // Posted calls only: a window being destroyed joins its workers from its destructor, and
+      // its own pending events (polish, layout) must not reach it half torn down.
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
       lock.lock();
       state_->changed.wait_for(lock, std::chrono::milliseconds(10), [&] { return state_->finished; });
     }

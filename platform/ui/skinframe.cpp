@@ -3,6 +3,7 @@
 #include "platform/gbk.h"
 
 #include <QLabel>
+#include <QMetaMethod>
 #include <QMouseEvent>
 #include <QToolButton>
 
@@ -25,6 +26,21 @@ SkinFrame::SkinFrame(QWidget* parent)
   }
   connect(minimise_, &QToolButton::clicked, this, [this] { emit buttonClicked(kMinimiseCode); });
   connect(close_, &QToolButton::clicked, this, [this] { emit buttonClicked(kCloseCode); });
+  ShowButtonsWhenHeard();
+}
+
+void SkinFrame::connectNotify(const QMetaMethod& signal) {
+  if (signal == QMetaMethod::fromSignal(&SkinFrame::buttonClicked)) ShowButtonsWhenHeard();
+}
+
+void SkinFrame::disconnectNotify(const QMetaMethod& signal) {
+  if (signal == QMetaMethod::fromSignal(&SkinFrame::buttonClicked)) ShowButtonsWhenHeard();
+}
+
+void SkinFrame::ShowButtonsWhenHeard() {
+  const bool heard = isSignalConnected(QMetaMethod::fromSignal(&SkinFrame::buttonClicked));
+  minimise_->setVisible(heard);
+  close_->setVisible(heard);
 }
 
 void SkinFrame::SetTitleIndent(int pixels) {

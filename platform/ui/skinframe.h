@@ -1,7 +1,8 @@
 #pragma once
 // The skin window frame: the window's own title bar. Dragging it moves the window; its
 // minimise and close buttons report codes 1 and 2 through buttonClicked. It does not act on
-// the codes itself: the window's handler decides (MainWindow asks before it closes).
+// the codes itself: the window's handler decides (MainWindow asks before it closes). A frame
+// that nobody listens to (a tool's title bar) shows no buttons, as they would do nothing.
 #include <QWidget>
 
 #include <string>
@@ -31,8 +32,12 @@ class SkinFrame : public QWidget {
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  void connectNotify(const QMetaMethod& signal) override;
+  void disconnectNotify(const QMetaMethod& signal) override;
 
  private:
+  void ShowButtonsWhenHeard();
+
   QLabel* title_;
   QToolButton* minimise_;
   QToolButton* close_;

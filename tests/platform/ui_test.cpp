@@ -161,10 +161,13 @@ TEST(ControlKit, ListEntriesKeepTextIconAndItemValue) {
 TEST(ControlKit, SkinFrameReportsMinimiseAndCloseCodes) {
   platform::ui::SkinFrame frame;
   frame.resize(300, 30);
-  std::vector<int> codes;
-  QObject::connect(&frame, &platform::ui::SkinFrame::buttonClicked, [&](int code) { codes.push_back(code); });
   auto buttons = frame.findChildren<QToolButton*>();
   ASSERT_EQ(buttons.size(), 2);
+  // Nobody listens yet (a tool's title bar): buttons that would do nothing are not shown.
+  for (QToolButton* button : buttons) EXPECT_TRUE(button->isHidden());
+  std::vector<int> codes;
+  QObject::connect(&frame, &platform::ui::SkinFrame::buttonClicked, [&](int code) { codes.push_back(code); });
+  for (QToolButton* button : buttons) EXPECT_FALSE(button->isHidden());
   for (QToolButton* button : buttons) {
     if (button->property("role") == "skinMinimise") button->click();
   }

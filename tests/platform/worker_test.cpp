@@ -3,6 +3,7 @@
 #include "platform/ui/windowthread.h"
 
 #include <QCoreApplication>
+#include <QEvent>
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -141,6 +142,28 @@ TEST(Worker, JoinOnTheWindowThreadServesPostedCalls) {
   });
   worker.Join();
   EXPECT_TRUE(served);
+}
+
+// A window joins its workers from its destructor: its own pending events (polish, layout) then
+// reached it half torn down and crashed the program.
+TEST(Worker, JoinServesOnlyPostedCalls) {
+  struct Receiver : QObject {
+    bool event(QEvent* event) override {
+      if (event->type() == QEvent::User) ++events;
+      return QObject::event(event);
+    }
+    int events = 0;
+  } receiver;
+  QCoreApplication::postEvent(&receiver, new QEvent(QEvent::User));
+  std::atomic<bool> served{false};
+  platform::Worker worker([&] {
+    QMetaObject::invokeMethod(&receiver, [&] { served = true; }, Qt::BlockingQueuedConnection);
+  });
+  worker.Join();
+  EXPECT_TRUE(served);
+  EXPECT_EQ(receiver.events, 0);
+  QCoreApplication::sendPostedEvents(&receiver);
+  EXPECT_EQ(receiver.events, 1);
 }
 
 TEST(Worker, AStoppedWorkerPostsNoChangeToTheWindowThread) {

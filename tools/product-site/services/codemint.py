@@ -2,7 +2,8 @@
 
 The generator's two rule files are plain files of site/soft/tradelark/. The search answers for a
 code in field-keywords: about two codes in three match nothing (the page says "did not match any
-products", so the code counts as usable), the others list a product.
+products", so the code counts as usable), the others list a product. The barcode lookup
+(2bCodeProbe) reads the same search page on every marketplace.
 """
 import html
 
@@ -21,8 +22,8 @@ def search_page(code: str) -> str:
         result = (f'<span>Your search</span> <span class="a-color-state a-text-bold">&#034;{shown}&#034;</span>'
                   " did not match any products.")
     else:
-        result = (f'<div class="s-result-item"><a class="a-link-normal" href="/dp/B0{len(code)}TL">'
-                  f"Sample product {shown}</a></div>")
+        result = ('<div class="s-result-item"><a class="a-size-small a-link-normal a-text-normal"'
+                  f' href="/dp/B0{len(code)}TL">Sample product {shown}</a></div>')
     return f"<html><head><title>Amazon.com: {shown}</title></head><body>{result}</body></html>"
 
 
