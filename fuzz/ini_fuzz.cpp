@@ -2,7 +2,21 @@
 // write one key of): a file of any bytes, sections and keys from the input.
 #include "fuzz_support.h"
 #include "platform/files.h"
+#include "platform/gbk.h"
 #include "platform/ini.h"
+
+namespace {
+
+// A name the program could give: no character that ends or splits a profile line, and no GBK
+// lead byte left without its trail byte (which would take the "]" or "=" after it).
+bool PlainName(std::string_view name, std::string_view forbidden) {
+  if (name.empty() || name.find_first_of(forbidden) != std::string_view::npos) return false;
+  for (std::size_t at = 0; at < name.size(); ++at)
+    if (platform::IsGbkLeadByte(static_cast<unsigned char>(name[at])) && ++at == name.size()) return false;
+  return true;
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const auto pieces = fuzzing::Pieces(data, size, 3);
@@ -13,8 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   platform::ReadSetting("TradelarkMain", "ConfigKey", "default");
   platform::ReadIni(path, section, key, "default");
   // A key written reads back, unless its names cannot stand in a profile line.
-  const bool plain = !section.empty() && key.find_first_of("=[]\r\n\t ") == std::string::npos && !key.empty() &&
-                     section.find_first_of("[]\r\n\t ") == std::string::npos;
+  const bool plain = PlainName(section, "[]\r\n\t ") && PlainName(key, "=[]\r\n\t ");
   if (platform::WriteIni(path, section, key, "value") && plain &&
       platform::ReadIni(path, section, key) != "value")
     __builtin_trap();
