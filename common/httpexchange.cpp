@@ -76,11 +76,7 @@ struct Transfer {
 size_t OnHeader(char* data, size_t size, size_t count, void* context) {
   auto* transfer = static_cast<Transfer*>(context);
   if (!transfer->Fits(size * count + 2)) return 0;
-  std::string_view line(data, size * count);
-  if (line.starts_with("HTTP/")) transfer->exchange.answerHeaders.clear();  // a new answer begins
-  // Every line ends in CR LF, as the original stack handed the block back, whatever the peer sent.
-  if (line.ends_with("\n")) line.remove_suffix(line.ends_with("\r\n") ? 2 : 1);
-  transfer->exchange.answerHeaders.append(line).append("\r\n");
+  AppendHeaderLine(transfer->exchange.answerHeaders, std::string_view(data, size * count));
   transfer->lastActivity = Clock::now();
   return size * count;
 }
@@ -157,6 +153,13 @@ std::string HostOf(const std::string& url) {
 }
 
 }  // namespace
+
+void AppendHeaderLine(std::string& block, std::string_view line) {
+  if (line.starts_with("HTTP/")) block.clear();  // a new answer begins
+  // Every line ends in CR LF, as the original stack handed the block back, whatever the peer sent.
+  if (line.ends_with("\n")) line.remove_suffix(line.ends_with("\r\n") ? 2 : 1);
+  block.append(line).append("\r\n");
+}
 
 void PrepareCurl() {
   static std::once_flag once;

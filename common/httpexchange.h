@@ -35,6 +35,10 @@ void PrepareCurl();
 // problem, timeout, or the calling worker told to stop).
 bool RunHttpExchange(HttpExchange& exchange);
 
+// Adds one answer header line as libcurl hands it over to the header block: a status line
+// starts the block anew.
+void AppendHeaderLine(std::string& block, std::string_view line);
+
 // The path and query of an address with the bytes libcurl refuses (blanks, controls, non-ASCII
 // GBK bytes) percent-encoded.
 std::string WirePath(std::string_view path);

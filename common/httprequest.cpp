@@ -18,8 +18,8 @@ bool IsWebAddress(std::string_view address) {
   return StartsWithNoCase(address, "http://") || StartsWithNoCase(address, "https://");
 }
 
-// The absolute address libcurl is given: host, port and path as the address splits them.
-// False for an address no connection can be opened to.
+}  // namespace
+
 bool WireAddress(std::string_view address, std::string& url) {
   const std::string host = SplitUrl(address);
   int port = UrlPort(address);
@@ -31,6 +31,8 @@ bool WireAddress(std::string_view address, std::string& url) {
   url += WirePath(UrlPath(address));
   return true;
 }
+
+namespace {
 
 std::vector<std::string> Lines(std::string_view text) {
   std::vector<std::string> lines;
@@ -82,9 +84,20 @@ std::string CookieOfLine(std::string_view line) {
   return TrimBlanks(rest.substr(0, rest.find(';')));
 }
 
-// Where a "301 Moved" answer sends the request: a Location that names only a site keeps the
-// page asked for; one with a path of its own is taken as it is; a relative one is resolved.
-// Empty when it leads to no web address.
+}  // namespace
+
+void ReadAnswerHeaders(std::string_view rawHeaders, std::string& location, std::string& cookies) {
+  for (const std::string& line : Lines(rawHeaders)) {
+    if (FindText(line, "Location:") > 0) location = AfterColon(line);
+    if (FindText(line, "Set-Cookie") > 0) cookies += CookieOfLine(line) + "; ";
+  }
+}
+
+bool DeclaresUtf8(std::string_view rawHeaders, std::string_view body) {
+  const size_t declared = body.find("charset=utf-8");
+  return (declared != std::string_view::npos && declared + 1 < 500) || FindText(rawHeaders, "charset=utf-8") > 0;
+}
+
 std::string MovedAddress(const std::string& location, std::string_view address) {
   // Only a scheme at the start makes it absolute: "/login?back=http://x" is relative.
   if (IsWebAddress(location)) {
@@ -106,6 +119,8 @@ std::string MovedAddress(const std::string& location, std::string_view address) 
   curl_url_cleanup(url);
   return moved;
 }
+
+namespace {
 
 ByteSet Request(std::string_view address, int method, std::string_view bodyText, std::string* cookieText,
                 std::string* answerCookies, std::string* headerText, std::string* location,
@@ -140,10 +155,7 @@ ByteSet Request(std::string_view address, int method, std::string_view bodyText,
   const std::string& rawHeaders = exchange.answerHeaders;
   if (answerHeaders) *answerHeaders = rawHeaders;
   std::string newCookies, movedTo;
-  for (const std::string& line : Lines(rawHeaders)) {
-    if (FindText(line, "Location:") > 0) movedTo = AfterColon(line);
-    if (FindText(line, "Set-Cookie") > 0) newCookies += CookieOfLine(line) + "; ";
-  }
+  ReadAnswerHeaders(rawHeaders, movedTo, newCookies);
   if (cookieText) {
     MergeCookies(*cookieText, newCookies);
     cookies = *cookieText;
@@ -162,9 +174,7 @@ ByteSet Request(std::string_view address, int method, std::string_view bodyText,
     }
   }
 
-  const size_t declared = exchange.answerBody.find("charset=utf-8");
-  if ((declared != std::string::npos && declared + 1 < 500) || FindText(rawHeaders, "charset=utf-8") > 0)
-    return Utf8ToLocal(exchange.answerBody);
+  if (DeclaresUtf8(rawHeaders, exchange.answerBody)) return Utf8ToLocal(exchange.answerBody);
   return exchange.answerBody;
 }
 

@@ -37,3 +37,17 @@ ByteSet HttpRequest(std::string_view address, int method = kHttpGet, std::string
 // A plain GET of a file: the body of a 2xx answer, empty on any failure. The status code of the
 // final answer (0 when none came) tells a failed answer from an empty page.
 ByteSet HttpReadFile(std::string_view address, int* statusCode = nullptr, bool useHttp10 = false);
+
+// The pieces of a request and its answer that come from outside, as HttpRequest reads them.
+// The absolute address libcurl is given: host, port and path as the address splits them;
+// false for an address no connection can be opened to.
+bool WireAddress(std::string_view address, std::string& url);
+// The redirect address (of the last "Location:" line) and the cookies of the "Set-Cookie" lines
+// (each value up to its first ";", followed by "; ") of an answer's header block.
+void ReadAnswerHeaders(std::string_view rawHeaders, std::string& location, std::string& cookies);
+// True when the answer declares UTF-8: in its header block, or within its body's first bytes.
+bool DeclaresUtf8(std::string_view rawHeaders, std::string_view body);
+// Where a "301 Moved" answer sends the request for an address: a Location that names only a
+// site keeps the page asked for; one with a path of its own is taken as it is; a relative one
+// is resolved. Empty when it leads to no web address.
+std::string MovedAddress(const std::string& location, std::string_view address);

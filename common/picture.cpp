@@ -2,12 +2,14 @@
 
 #include "platform/files.h"
 
+#include <QImageReader>
 #include <png.h>
 // jpeglib.h needs FILE and size_t declared first.
 #include <cstdio>
 #include <jpeglib.h>
 
 #include <csetjmp>
+#include <cstdint>
 #include <vector>
 
 namespace {
@@ -16,10 +18,21 @@ bool StartsWith(const ByteSet& bytes, std::string_view signature) {
   return bytes.compare(0, signature.size(), signature) == 0;
 }
 
+// A few header bytes may claim any size: libpng and libjpeg are held to the limit Qt's own
+// image readers keep, so a small file cannot demand gigabytes.
+bool WithinAllocationLimit(std::uint64_t width, std::uint64_t height) {
+  const std::uint64_t limit = static_cast<std::uint64_t>(QImageReader::allocationLimit()) << 20;
+  return limit == 0 || width * height * 4 <= limit;
+}
+
 QImage DecodePng(const ByteSet& bytes) {
   png_image image{};
   image.version = PNG_IMAGE_VERSION;
   if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) return {};
+  if (!WithinAllocationLimit(image.width, image.height)) {
+    png_image_free(&image);
+    return {};
+  }
   image.format = PNG_FORMAT_RGBA;
   QImage picture(static_cast<int>(image.width), static_cast<int>(image.height), QImage::Format_RGBA8888);
   if (picture.isNull() ||
@@ -52,6 +65,10 @@ bool DecodeJpegRows(const ByteSet& bytes, std::vector<unsigned char>* rgb, int* 
   jpeg_create_decompress(&info);
   jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
   jpeg_read_header(&info, TRUE);
+  if (!WithinAllocationLimit(info.image_width, info.image_height)) {
+    jpeg_destroy_decompress(&info);
+    return false;
+  }
   info.out_color_space = JCS_RGB;
   jpeg_start_decompress(&info);
   *width = static_cast<int>(info.output_width);

@@ -46,7 +46,13 @@ void WorldTimeFetch(std::string_view cityKey, platform::DateTime& cityTime, std:
                     std::string* coordinates, std::string* sunriseSunset) {
   PumpPendingInput();
   const std::string page = HttpRequest(WorldTimeSiteAddress() + PagePath(cityKey));
+  ReadWorldTimePage(page, cityTime, differenceToBeijing, timeZone, weather, nextTwoDays, coordinates,
+                    sunriseSunset);
+}
 
+void ReadWorldTimePage(const std::string& page, platform::DateTime& cityTime, std::string* differenceToBeijing,
+                       std::string* timeZone, std::string* weather, std::string* nextTwoDays,
+                       std::string* coordinates, std::string* sunriseSunset) {
   std::string clock = TextBetween(page, "<p id=#引号clock#引号 class=#引号time#引号>", "</p></li>");
   clock = ReplaceText(clock, TextBetween(clock, " ", " "), "");  // the weekday
   clock = ReplaceText(clock, "年", "-");

@@ -16,3 +16,8 @@ void WorldTimeFetch(std::string_view cityKey, platform::DateTime& cityTime,
                     std::string* differenceToBeijing = nullptr, std::string* timeZone = nullptr,
                     std::string* weather = nullptr, std::string* nextTwoDays = nullptr,
                     std::string* coordinates = nullptr, std::string* sunriseSunset = nullptr);
+// The facts of a fetched page, as WorldTimeFetch cuts them.
+void ReadWorldTimePage(const std::string& page, platform::DateTime& cityTime,
+                       std::string* differenceToBeijing = nullptr, std::string* timeZone = nullptr,
+                       std::string* weather = nullptr, std::string* nextTwoDays = nullptr,
+                       std::string* coordinates = nullptr, std::string* sunriseSunset = nullptr);

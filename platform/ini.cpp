@@ -47,7 +47,10 @@ std::vector<Line> Lines(std::string_view text) {
     size_t end = text.find('\n', start);
     const size_t next = end == std::string_view::npos ? text.size() : end + 1;
     if (end == std::string_view::npos) end = text.size();
-    const size_t contentEnd = end > start && text[end - 1] == '\r' ? end - 1 : end;
+    // A CR belongs to the line end only before its LF: a lone one at the end of the file is
+    // content, or a line written after it would be no line of its own.
+    const bool crLf = end < text.size() && end > start && text[end - 1] == '\r';
+    const size_t contentEnd = crLf ? end - 1 : end;
     lines.push_back({text.substr(start, contentEnd - start), text.substr(contentEnd, next - contentEnd)});
     start = next;
   }

@@ -88,9 +88,6 @@ std::vector<std::string> SplitAtCrLf(std::string_view text) {
   return lines;
 }
 
-std::string SiteName(std::string_view line) { return TextBefore(line, "|"); }
-std::string SiteAddress(std::string_view line) { return TextAfter(line, "|"); }
-
 // Writes a site's icon file; the UrlIco folder is made when it is missing, or no icon could
 // ever be kept and every start would fetch them all again.
 void StoreSiteIcon(int line, std::string_view bytes) {
@@ -157,6 +154,9 @@ std::string SplitLines(std::string_view path, int n) {
   if (n < 1 || n > static_cast<int>(lines.size())) return {};
   return lines[static_cast<size_t>(n - 1)];
 }
+
+std::string SiteName(std::string_view line) { return TextBefore(line, "|"); }
+std::string SiteAddress(std::string_view line) { return TextAfter(line, "|"); }
 
 std::string FavoritesFile() { return platform::ProgramFolder() + "\\url.txt"; }
 

@@ -14,6 +14,10 @@ constexpr int kFavoriteSlots = 8;
 // Line n (1-based) of a text file whose lines end in CR LF; "" when n lies outside its lines.
 std::string SplitLines(std::string_view path, int n);
 
+// A line's caption (the text before its first "|") and address (after its last "|").
+std::string SiteName(std::string_view line);
+std::string SiteAddress(std::string_view line);
+
 std::string FavoritesFile();          // program folder + "\url.txt"
 std::string SiteIconFile(int line);   // program folder + "\UrlIco\" + line + ".ico"
 // Where a site's icon is fetched from: always plain http, the host (with its port), no path.

@@ -62,6 +62,25 @@ std::string DescriptorDigest(std::string_view bytes) {
   return digest.toHex().toUpper().toStdString();
 }
 
+std::vector<PluginRecord> ReadPluginRegistry(std::string_view registry, const std::vector<std::string>& files,
+                                             std::string_view plugFolder) {
+  std::vector<PluginRecord> records;
+  for (const std::string& file : files) {
+    const std::string block = RemoveAll(TextBetween(registry, "<" + file + ">", "</" + file + ">"), "\r\n");
+    if (block.empty()) continue;
+    PluginRecord record;
+    record.name = TextBetween(block, kTagName, kTagNameEnd);
+    record.version = TextBetween(block, kTagVersion, kTagVersionEnd);
+    record.embedded = TextBetween(block, kTagEmbedded, kTagEmbeddedEnd);
+    record.autoStart = TextBetween(block, kTagAutoStart, kTagAutoStartEnd);
+    record.description = TextBetween(block, kTagDescription, kTagDescriptionEnd);
+    record.path = std::string(plugFolder) + "\\" + file;
+    record.digest = DescriptorDigest(block);
+    records.push_back(std::move(record));
+  }
+  return records;
+}
+
 void LoadPlugins() {
   PumpPendingInput();
   const std::string plugFolder = platform::ProgramFolder() + "\\plug";
@@ -72,22 +91,7 @@ void LoadPlugins() {
   std::stable_sort(files.begin(), files.end(), [](const std::string& a, const std::string& b) {
     return QByteArray::fromStdString(a).toUpper() < QByteArray::fromStdString(b).toUpper();
   });
-  const std::string registry = ReadTextFile(plugFolder + "\\setup.ini");
-
-  PluginTable.clear();
-  for (const std::string& file : files) {
-    const std::string block = RemoveAll(TextBetween(registry, "<" + file + ">", "</" + file + ">"), "\r\n");
-    if (block.empty()) continue;
-    PluginRecord record;
-    record.name = TextBetween(block, kTagName, kTagNameEnd);
-    record.version = TextBetween(block, kTagVersion, kTagVersionEnd);
-    record.embedded = TextBetween(block, kTagEmbedded, kTagEmbeddedEnd);
-    record.autoStart = TextBetween(block, kTagAutoStart, kTagAutoStartEnd);
-    record.description = TextBetween(block, kTagDescription, kTagDescriptionEnd);
-    record.path = plugFolder + "\\" + file;
-    record.digest = DescriptorDigest(block);
-    PluginTable.push_back(std::move(record));
-  }
+  PluginTable = ReadPluginRegistry(ReadTextFile(plugFolder + "\\setup.ini"), files, plugFolder);
   if (PluginTable.empty()) {
     {
       WatchdogPause reading;  // start-up is not hung while the user reads why it stops

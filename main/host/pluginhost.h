@@ -41,6 +41,11 @@ constexpr std::string_view kHomeEntryText = "    首   页";
 // Upper-case hexadecimal MD5 of the bytes.
 std::string DescriptorDigest(std::string_view bytes);
 
+// The records of the listed library files that the registry text has a block for, in the
+// order of the list.
+std::vector<PluginRecord> ReadPluginRegistry(std::string_view registry, const std::vector<std::string>& files,
+                                             std::string_view plugFolder);
+
 // Builds PluginTable from the plug folder and its registry, loads the plug-ins that start by
 // themselves and fills the tool list. Ends the program when no plug-in is registered.
 void LoadPlugins();

@@ -7,6 +7,7 @@
 #include <QBuffer>
 #include <QColor>
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 namespace {
 
@@ -25,6 +26,25 @@ QImage TestImage() {
   return image;
 }
 
+void PutBigEndian(ByteSet& bytes, size_t at, std::uint32_t value, int size) {
+  for (int i = 0; i < size; ++i) bytes[at + i] = static_cast<char>(value >> (8 * (size - 1 - i)));
+}
+
+// The test picture with a header that claims width x height.
+ByteSet ClaimingSize(const char* format, std::uint32_t width, std::uint32_t height) {
+  ByteSet bytes = Encoded(TestImage(), format);
+  if (std::string_view(format) == "PNG") {  // IHDR is the first chunk; its CRC follows its data
+    PutBigEndian(bytes, 16, width, 4);
+    PutBigEndian(bytes, 20, height, 4);
+    PutBigEndian(bytes, 29, crc32(0, reinterpret_cast<const Bytef*>(bytes.data() + 12), 17), 4);
+  } else {  // JPEG: height and width follow the frame marker's length and precision
+    const size_t frame = bytes.find("\xFF\xC0");
+    PutBigEndian(bytes, frame + 5, height, 2);
+    PutBigEndian(bytes, frame + 7, width, 2);
+  }
+  return bytes;
+}
+
 TEST(DecodePicture, PngJpegAndOthers) {
   const QImage png = DecodePicture(Encoded(TestImage(), "PNG"));
   ASSERT_FALSE(png.isNull());
@@ -41,8 +61,12 @@ TEST(DecodePicture, PngJpegAndOthers) {
 
   EXPECT_EQ(DecodePicture(Encoded(TestImage(), "BMP")).size(), QSize(4, 3));
 
+  ASSERT_EQ(DecodePicture(ClaimingSize("PNG", 4, 3)).size(), QSize(4, 3)) << "patched header refused";
+  ASSERT_EQ(DecodePicture(ClaimingSize("JPEG", 8, 6)).size(), QSize(8, 6)) << "patched header not read";
+  // A few bytes that claim gigabytes of pixels are no picture, as Qt's own readers refuse them.
   for (const ByteSet& broken : {ByteSet(), ByteSet("not a picture"), ByteSet("\x89PNG\r\n\x1A\nbroken"),
-                                ByteSet("\xFF\xD8\xFF\xE0 broken"), jpegBytes.substr(0, 40)})
+                                ByteSet("\xFF\xD8\xFF\xE0 broken"), jpegBytes.substr(0, 40),
+                                ClaimingSize("PNG", 60000, 60000), ClaimingSize("JPEG", 65000, 65000)})
     EXPECT_TRUE(DecodePicture(broken).isNull());
 }
 

@@ -76,6 +76,9 @@ TEST_F(IniTest, WriteCreatesFileAndKeepsLineEnds) {
   Write("[S]\nk=v");
   ASSERT_TRUE(platform::WriteIni(ini, "s", "K", "new"));
   EXPECT_EQ(Text(), "[S]\nK=new");
+  Write("[S]\r");  // a lone CR at the end ends no line: a key written after it reads back
+  ASSERT_TRUE(platform::WriteIni(ini, "T", "k", "v"));
+  EXPECT_EQ(platform::ReadIni(ini, "T", "k"), "v");
 
   EXPECT_FALSE(platform::WriteIni(folder.file("no\\such.ini"), "S", "k", "v"));
 }

@@ -6,6 +6,7 @@
 #include "platform/messagebox.h"
 #include "platform/process.h"
 #include "platform/ui/controls.h"
+#include "tests/support/bad_files.h"
 #include "tests/support/event_loop.h"
 #include "tests/support/loopback_server.h"
 #include "tests/support/program_folder.h"
@@ -159,6 +160,37 @@ TEST_F(UpdaterTest, NoUpdateWithoutAListOrRows) {
     EXPECT_EQ(shown[0].title, platform::kDefaultMessageTitle);
     EXPECT_EQ(shown[0].flags, platform::kMbIconInformation);
     EXPECT_EQ(exitCodes, std::vector<int>{0});
+  }
+}
+
+// A list gone bad on disk (truncated, emptied, binary, huge) is no update, or the update of the
+// rows it still holds whole; no other file of the folder changes.
+TEST_F(UpdaterTest, AListGoneBadIsNoUpdateOrItsWholeRows) {
+  Serve("/new.txt", "new");
+  platform::WriteWholeFile(folder.file("TradelarkMain"), "old program");
+  platform::WriteIni(folder.file("setup.ini"), "Update", "ProductSiteAddress", "http://site.example");
+  const std::string settings = OnDisk("setup.ini");
+  WriteList("0," + Url("/new.txt") + ",local:\\\\new.txt");
+  for (const testsupport::BadFile& bad : testsupport::BadFiles(OnDisk("UpdateTemp.tmp"))) {
+    SCOPED_TRACE(bad.what);
+    platform::ClearShownMessageBoxes();
+    exitCodes.clear();
+    platform::DeleteFile(folder.file("new.txt"));
+    ASSERT_TRUE(platform::WriteWholeFile(folder.file("UpdateTemp.tmp"), bad.bytes));
+    UpdaterWindow& updater = Open();
+    updater.ReadUpdateList();
+    if (std::string(bad.what) == "huge") {  // the list is whole before the junk after it
+      ASSERT_TRUE(WaitUntil([&] { return FinishShown() || RowSettled(0); }));
+      EXPECT_TRUE(FinishShown());
+      EXPECT_EQ(OnDisk("new.txt"), "new");
+    } else {
+      ASSERT_EQ(platform::ShownMessageBoxes().size(), 1u);
+      EXPECT_EQ(platform::ShownMessageBoxes()[0].text, "暂时没有更新！");
+      EXPECT_EQ(exitCodes, std::vector<int>{0});
+      EXPECT_FALSE(platform::PathExists(folder.file("new.txt")));
+    }
+    EXPECT_EQ(OnDisk("TradelarkMain"), "old program");
+    EXPECT_EQ(OnDisk("setup.ini"), settings);
   }
 }
 
