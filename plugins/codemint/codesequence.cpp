@@ -45,8 +45,9 @@ bool UsedStartContains(std::string_view start, std::string_view path, bool exact
   return ContainsText(text, start);
 }
 
+// The file's bytes, not its text up to a NUL: a damaged file must not lose what follows one.
 void AppendUsedStart(std::string_view line, std::string_view path) {
-  platform::WriteWholeFile(path, ReadTextFile(path) + std::string(line));
+  platform::WriteWholeFile(path, platform::ReadWholeFile(path) + std::string(line));
 }
 
 bool IsDigitText(std::string_view text, size_t length) {

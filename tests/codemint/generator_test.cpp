@@ -4,6 +4,7 @@
 #include "plugins/barcode/drawing.h"
 #include "plugins/codemint/codesequence.h"
 #include "tests/codemint/generator_fixture.h"
+#include "tests/support/bad_files.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -455,6 +456,41 @@ TEST_F(GeneratorTest, ClearingTheBlockedRangesAsksFirst) {
   EXPECT_FALSE(platform::PathExists(folder.file("已使用UPC.txt")));
   Click("按钮5");  // nothing left to delete is no error
   EXPECT_EQ(Messages().size(), 3u);
+}
+
+TEST_F(GeneratorTest, UsedStartFilesGoneBadStillTakeNewStartsAndKeepTheirBytes) {
+  const struct {
+    const char* file;
+    const char* good;
+    bool upc;
+  } pages[] = {
+      {"已使用EAN.txt", "\r\n690123456789\r\n690111122222", false},
+      {"已使用UPC.txt", "\r\n11234567889\r\n11111122222", true},
+  };
+  OpenWindow();
+  for (const auto& page : pages) {
+    if (page.upc) Click("按钮EX1");
+    for (const testsupport::BadFile& bad : testsupport::BadFiles(page.good)) {
+      SCOPED_TRACE(std::string(page.file) + " " + bad.what);
+      ASSERT_TRUE(platform::WriteWholeFile(folder.file(page.file), bad.bytes));
+      if (page.upc) RunUpc("54321", "98765", "2");  // a normal-mode run records only a new start
+      else RunEan("1234", "56789", "2");
+      const std::vector<std::string> codes = Codes();
+      ASSERT_EQ(codes.size(), 2u);
+      EXPECT_NE(codes[0], codes[1]);
+      for (const std::string& code : codes) {
+        ASSERT_TRUE(IsDigitText(code, page.upc ? 12 : 13)) << code;
+        const std::string body = code.substr(0, code.size() - 1);
+        EXPECT_EQ(code.back() - '0', page.upc ? UpcACheckDigit(body) : Ean13CheckDigit(body)) << code;
+      }
+      // The run's start is appended; what the file held stays as it was.
+      const std::string after = UsedStarts(page.file);
+      ASSERT_GT(after.size(), bad.bytes.size());
+      EXPECT_TRUE(after.compare(0, bad.bytes.size(), bad.bytes) == 0);
+      EXPECT_EQ(after.substr(bad.bytes.size(), 2), "\r\n");
+    }
+  }
+  EXPECT_EQ(platform::ReadIni(folder.file("setup.ini"), "1CodeMint", "ProductServerAddress"), server.address());
 }
 
 }  // namespace codemint_test
