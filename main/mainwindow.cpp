@@ -10,13 +10,13 @@
 #include "platform/messagebox.h"
 #include "platform/process.h"
 #include "platform/ui/controls.h"
+#include "platform/ui/logo.h"
 #include "platform/ui/skinframe.h"
 
 #include <QCloseEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPainter>
-#include <QPainterPath>
 #include <QToolButton>
 
 using platform::ui::Kind;
@@ -74,25 +74,6 @@ std::vector<platform::ui::ControlSpec> MainWindowControls() {
   return controls;
 }
 
-QImage LogoPicture() {
-  QImage image(72, 72, QImage::Format_ARGB32);
-  image.fill(Qt::transparent);
-  QPainter p(&image);
-  p.setRenderHint(QPainter::Antialiasing);
-  p.setPen(Qt::NoPen);
-  p.setBrush(QColor("#ff9900"));
-  p.drawRoundedRect(QRectF(0, 0, 72, 72), 16, 16);
-  QPainterPath lark;  // a wing over a trade arrow
-  lark.moveTo(14, 44);
-  lark.cubicTo(26, 22, 44, 18, 60, 20);
-  lark.cubicTo(48, 28, 40, 38, 36, 52);
-  lark.cubicTo(30, 44, 22, 42, 14, 44);
-  p.setBrush(Qt::white);
-  p.drawPath(lark);
-  p.end();
-  return image.scaled(36, 36, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-}
-
 QImage MagnifierPicture() {
   QImage image(40, 40, QImage::Format_ARGB32);
   image.fill(Qt::transparent);
@@ -112,7 +93,7 @@ MainWindow::MainWindow() {
                             MainWindowControls());
   SetDefaultMessageOwner(this);
 
-  platform::ui::SetPicture(platform::ui::Find(this, "图片框EX6"), LogoPicture());
+  platform::ui::SetPicture(platform::ui::Find(this, "图片框EX6"), ProductLogo(36));
   auto* search = platform::ui::Find<QToolButton>(this, "超级按钮EX1");
   platform::ui::SetPicture(search, MagnifierPicture());
   search->setToolButtonStyle(Qt::ToolButtonIconOnly);

@@ -1,10 +1,10 @@
 // The help page's window: logo, program information and buttons above the product description.
 #include "platform/gbk.h"
+#include "platform/ui/logo.h"
 #include "plugins/assist/helppage.h"
 #include "plugins/contract/plugin.h"
 
 #include <QPainter>
-#include <QPainterPath>
 #include <QPlainTextEdit>
 
 using platform::ui::Kind;
@@ -34,25 +34,6 @@ constexpr const char* kProductDescription =
     "并可把电脑的时间校对为其中任一城市的时间。\r\n"
     "\r\n"
     "帮助：显示程序的名称和版本，打开官方网站，检查更新，联系在线客服。";
-
-QImage LogoPicture() {
-  QImage image(192, 192, QImage::Format_ARGB32);
-  image.fill(Qt::transparent);
-  QPainter p(&image);
-  p.setRenderHint(QPainter::Antialiasing);
-  p.setPen(Qt::NoPen);
-  p.setBrush(QColor("#ff9900"));
-  p.drawRoundedRect(QRectF(0, 0, 192, 192), 40, 40);
-  QPainterPath lark;  // a wing over a trade arrow
-  lark.moveTo(36, 118);
-  lark.cubicTo(68, 58, 118, 48, 160, 54);
-  lark.cubicTo(128, 76, 106, 102, 96, 140);
-  lark.cubicTo(80, 118, 58, 112, 36, 118);
-  p.setBrush(Qt::white);
-  p.drawPath(lark);
-  p.end();
-  return image.scaled(96, 96, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-}
 
 // A small chat picture: a speech bubble and its caption.
 QImage ChatPicture(std::string_view caption) {
@@ -93,7 +74,7 @@ QWidget* CreatePluginWindow() {
       {"图片框EX3", Kind::PictureBox, {716, 140, 120, 34}},
       {"编辑框", Kind::MultiLineEdit, {30, 252, 806, 310}, kProductDescription},
   });
-  platform::ui::SetPicture(platform::ui::Find(window, "图片框EX1"), LogoPicture());
+  platform::ui::SetPicture(platform::ui::Find(window, "图片框EX1"), ProductLogo(96));
   platform::ui::SetPicture(platform::ui::Find(window, "图片框EX5"), ChatPicture("客服一"));
   platform::ui::SetPicture(platform::ui::Find(window, "图片框EX3"), ChatPicture("客服二"));
   platform::ui::Find<QPlainTextEdit>(window, "编辑框")->setReadOnly(true);
