@@ -73,10 +73,12 @@ void Load(std::string_view address, const LoadOptions& options) {
     if (!options.fallback) return;
     held = Download(SecondConfigAddress());
     if (!IsValidHeld(held)) {
+      // This load hands over to a new one that watches itself: left running, this watchdog
+      // would restart the program once the nested load clears StartupFinished again.
+      StopConfigWatchdog(watchdog);
       if (FallbackCount < 2) {
         ++FallbackCount;
       } else {
-        StopConfigWatchdog(watchdog);
         if (AskRetry("连接客户服务器失败。是否重新连接？", platform::kMbYesNo, LoadMessageOwner()) ==
             platform::kAnswerNo) {
           platform::ExitProcess(0);

@@ -293,6 +293,77 @@ TEST_F(SilentPrimaryLoad, LoadingWindowKeepsWorkingWhileTheServerIsSilent) {
   DestroyLoadingWindow();
 }
 
+// Every configuration request is answered only after the request timeout, except the paths a
+// test lets answer at once (a slow or lossy network).
+class SlowServersLoad : public RemoteConfigLoad {
+ protected:
+  void SetUp() override {
+    RemoteConfigLoad::SetUp();
+    platform::WriteIni(folder.file("setup.ini"), "TradelarkMain", "ConfigRequestTimeout", "1");
+    // Far below the chain's six request timeouts, above one load's two.
+    SetConfigWatchdogDelay(std::chrono::milliseconds(2500));
+    StartupFinished = 0;
+    server.setStreamResponder([this](const testsupport::RawRequest& request, testsupport::AnswerStream& answer) {
+      std::string body;
+      {
+        std::lock_guard lock(mutex);
+        const auto found = bodies.find(request.target);
+        if (found == bodies.end()) {
+          answer.sleep(std::chrono::seconds(3));
+          return;
+        }
+        body = found->second;
+      }
+      answer.send(testsupport::LoopbackServer::Answer(body, "application/octet-stream"));
+    });
+  }
+  bool Restarted() {
+    for (const auto& call : Calls())
+      if (call.kind == "start") return true;
+    return false;
+  }
+};
+
+TEST_F(SlowServersLoad, ChainReachesTheQuestionWithoutARestart) {
+  const Paths oneChain{kPrimary, kSecond, kFallback, kSecond, kFallback, kSecond};
+  bool restartedBeforeQuestion = true;
+  Answer([&] {
+    restartedBeforeQuestion = Restarted();
+    return platform::kAnswerYes;  // a new full load from the fallback address
+  });
+  Answer(platform::kAnswerNo);
+  LoadRemoteConfig(PrimaryConfigAddress());
+  EXPECT_FALSE(restartedBeforeQuestion);
+  Paths expected = oneChain;
+  expected.insert(expected.end(), {kFallback, kSecond});
+  EXPECT_EQ(Requested(), expected);
+  EXPECT_EQ(platform::ShownMessageBoxes().size(), 2u);
+  const auto recorded = Calls();
+  ASSERT_EQ(recorded.size(), 1u);  // no restart, just the end
+  EXPECT_EQ(recorded[0].kind, "exit");
+  EXPECT_EQ(recorded[0].target, "0");
+  std::this_thread::sleep_for(std::chrono::milliseconds(2800));  // every watchdog of the chain has had its time
+  EXPECT_FALSE(Restarted());
+}
+
+TEST_F(SlowServersLoad, ChainThatEndsWellAtItsSecondFallbackStartsNormally) {
+  std::atomic<int> fallbacks{0};
+  server.setStreamResponder([&](const testsupport::RawRequest& request, testsupport::AnswerStream& answer) {
+    if (request.target == kFallback && ++fallbacks == 2) {
+      answer.send(testsupport::LoopbackServer::Answer(Served(WithTitle("回退")), "application/octet-stream"));
+      return;
+    }
+    answer.sleep(std::chrono::seconds(3));
+  });
+  LoadRemoteConfig(PrimaryConfigAddress());
+  EXPECT_EQ(Requested(), (Paths{kPrimary, kSecond, kFallback, kSecond, kFallback}));
+  EXPECT_EQ(Title(), Readable("回退"));
+  EXPECT_TRUE(platform::ShownMessageBoxes().empty());
+  StartupFinished = 1;  // start-up goes on and finishes
+  std::this_thread::sleep_for(std::chrono::milliseconds(2800));
+  EXPECT_TRUE(Calls().empty());
+}
+
 TEST_F(RemoteConfigLoad, WatchdogWaitsWhileTheUserReadsTheUpdateQuestion) {
   SetConfigWatchdogDelay(std::chrono::milliseconds(1000));
   StartupFinished = 0;
