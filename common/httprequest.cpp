@@ -189,13 +189,15 @@ ByteSet HttpRequest(std::string_view address, int method, std::string_view bodyT
                  noAutoRedirect, bodyBytes, proxy, answerHeaders, kMaxMovedRequests, {});
 }
 
-ByteSet HttpReadFile(std::string_view address, int* statusCode, bool useHttp10) {
+ByteSet HttpReadFile(std::string_view address, int* statusCode, bool useHttp10, std::string* answerHeaders) {
   if (statusCode) *statusCode = 0;
+  if (answerHeaders) answerHeaders->clear();
   HttpExchange exchange;
   if (!WireAddress(address, exchange.url)) return {};
   exchange.agent = std::string(kDefaultAgent);
   exchange.http10 = useHttp10;
   const bool completed = RunHttpExchange(exchange);
   if (statusCode) *statusCode = exchange.status;
+  if (answerHeaders) *answerHeaders = exchange.answerHeaders;
   return completed && exchange.status / 100 == 2 ? exchange.answerBody : ByteSet();
 }
