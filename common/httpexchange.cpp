@@ -26,6 +26,7 @@ constexpr int kCheckIntervalMs = 50;
 std::atomic<int> connectTimeoutSeconds{HttpSettings{}.connectTimeoutSeconds};
 std::atomic<int> idleTimeoutSeconds{HttpSettings{}.idleTimeoutSeconds};
 std::atomic<long long> maxAnswerBytes{HttpSettings{}.maxAnswerBytes};
+std::atomic<int> totalTimeoutSeconds{HttpSettings{}.totalTimeoutSeconds};
 
 // The calling thread's HttpDeadline, when one lives.
 thread_local std::optional<Clock::time_point> requestDeadline;
@@ -63,6 +64,8 @@ CookieStore& ProcessCookies() {
 struct Transfer {
   HttpExchange& exchange;
   Clock::time_point lastActivity = Clock::now();
+  // When the request began, moved on by every pause: the total timeout counts from here.
+  Clock::time_point began = Clock::now() - exchange.spent;
   curl_off_t lastBytes = 0;
   long long maxAnswerBytes = 0;
 
@@ -113,6 +116,7 @@ curl_slist* HeaderList(const std::vector<std::string>& lines) {
 // take effect at once, also while the peer is silent.
 CURLcode Perform(CURL* easy, Transfer& transfer) {
   const auto idleLimit = std::chrono::seconds(idleTimeoutSeconds.load());
+  const auto totalLimit = std::chrono::seconds(totalTimeoutSeconds.load());
   CURLM* multi = curl_multi_init();
   curl_multi_add_handle(multi, easy);
   CURLcode result = CURLE_OK;
@@ -123,7 +127,10 @@ CURLcode Perform(CURL* easy, Transfer& transfer) {
       result = CURLE_ABORTED_BY_CALLBACK;
       break;
     }
-    transfer.lastActivity += Clock::now() - beforeCheck;  // paused time is not idle time
+    // Paused time is neither idle time nor time the request takes.
+    const Clock::duration paused = Clock::now() - beforeCheck;
+    transfer.lastActivity += paused;
+    transfer.began += paused;
     curl_multi_perform(multi, &running);
     if (!running) {
       int queued = 0;
@@ -132,7 +139,8 @@ CURLcode Perform(CURL* easy, Transfer& transfer) {
       break;
     }
     const Clock::time_point now = Clock::now();
-    if (now - transfer.lastActivity > idleLimit || (requestDeadline && now >= *requestDeadline)) {
+    if (now - transfer.lastActivity > idleLimit || now - transfer.began > totalLimit ||
+        (requestDeadline && now >= *requestDeadline)) {
       result = CURLE_OPERATION_TIMEDOUT;
       break;
     }
@@ -240,6 +248,7 @@ bool RunHttpExchange(HttpExchange& exchange) {
     curl_easy_setopt(easy, CURLOPT_URL, exchange.url.c_str());
   }
   exchange.completed = completed;
+  exchange.spent = Clock::now() - transfer.began;
   if (!completed) {
     exchange.answerBody.clear();
     const std::string& block = exchange.answerHeaders;
@@ -285,10 +294,11 @@ void LoadHttpSettings(std::string_view section) {
   connectTimeoutSeconds = static_cast<int>(std::min<long long>(read("HttpConnectTimeout", defaults.connectTimeoutSeconds), INT_MAX));
   idleTimeoutSeconds = static_cast<int>(std::min<long long>(read("HttpIdleTimeout", defaults.idleTimeoutSeconds), INT_MAX));
   maxAnswerBytes = read("HttpMaxAnswerBytes", defaults.maxAnswerBytes);
+  totalTimeoutSeconds = static_cast<int>(std::min<long long>(read("HttpTotalTimeout", defaults.totalTimeoutSeconds), INT_MAX));
 }
 
 HttpSettings CurrentHttpSettings() {
-  return {connectTimeoutSeconds.load(), idleTimeoutSeconds.load(), maxAnswerBytes.load()};
+  return {connectTimeoutSeconds.load(), idleTimeoutSeconds.load(), maxAnswerBytes.load(), totalTimeoutSeconds.load()};
 }
 
 HttpDeadline::HttpDeadline(std::chrono::milliseconds fromNow) : outer_(requestDeadline) {

@@ -1,7 +1,7 @@
 #pragma once
 // One HTTP exchange over libcurl, the core under HttpRequest and HttpReadFile: one easy handle,
 // redirects followed as the original request stack did, the calling worker's stop and pause
-// honoured inside the transfer, connect and idle timeouts from the settings.
+// honoured inside the transfer, connect, idle and total timeouts from the settings.
 #include <chrono>
 #include <optional>
 #include <string>
@@ -19,6 +19,9 @@ struct HttpExchange {
   bool followRedirects = true;
   bool processCookies = false;           // use the process's cookie store
   bool http10 = false;
+  // In/out: the time the request has taken so far, pauses of the worker not counted; a request
+  // made of several exchanges hands it on, so that the total timeout holds for them together.
+  std::chrono::steady_clock::duration spent{};
 
   // The answer; the headers and status are those of the final answer only.
   bool completed = false;  // the whole answer was read
@@ -45,15 +48,18 @@ std::string WirePath(std::string_view path);
 // True for a host name libcurl may connect to: letters, digits, ".", "-" and "_".
 bool IsPlainHostName(std::string_view host);
 
-// Connect and idle timeouts in seconds, and the most bytes an answer read into memory may have
-// (header block and body together); a longer answer fails as a broken connection does.
+// Connect, idle and total timeouts in seconds, and the most bytes an answer read into memory may
+// have (header block and body together); an answer past a limit fails as a broken connection
+// does. The total counts from the start of a request to its end, redirects included, pauses of
+// the worker not.
 struct HttpSettings {
   int connectTimeoutSeconds = 30;
   int idleTimeoutSeconds = 60;
   long long maxAnswerBytes = 64LL << 20;
+  int totalTimeoutSeconds = 120;
 };
 // Each program reads them once at start from its section of setup.ini ("HttpConnectTimeout",
-// "HttpIdleTimeout", "HttpMaxAnswerBytes"); until then the defaults hold.
+// "HttpIdleTimeout", "HttpMaxAnswerBytes", "HttpTotalTimeout"); until then the defaults hold.
 void LoadHttpSettings(std::string_view section);
 HttpSettings CurrentHttpSettings();
 

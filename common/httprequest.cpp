@@ -125,9 +125,10 @@ namespace {
 ByteSet Request(std::string_view address, int method, std::string_view bodyText, std::string* cookieText,
                 std::string* answerCookies, std::string* headerText, std::string* location,
                 bool noAutoRedirect, ByteSet* bodyBytes, std::optional<std::string_view> proxy,
-                std::string* answerHeaders, int movedRequestsLeft) {
+                std::string* answerHeaders, int movedRequestsLeft, std::chrono::steady_clock::duration spent) {
   std::string headers = headerText ? *headerText : std::string();
   HttpExchange exchange;
+  exchange.spent = spent;  // a re-request goes on with the time of the requests before it
   exchange.agent = AgentOf(headers);
   if (!WireAddress(address, exchange.url)) return {};
 
@@ -170,7 +171,7 @@ ByteSet Request(std::string_view address, int method, std::string_view bodyText,
       // The re-request adds the merged cookie text as its own single Cookie line.
       if (headerText) *headerText = headersWithoutCookie;
       return Request(moved, method, bodyText, cookieText, answerCookies, headerText, location,
-                     noAutoRedirect, bodyBytes, proxy, answerHeaders, movedRequestsLeft - 1);
+                     noAutoRedirect, bodyBytes, proxy, answerHeaders, movedRequestsLeft - 1, exchange.spent);
     }
   }
 
@@ -185,16 +186,18 @@ ByteSet HttpRequest(std::string_view address, int method, std::string_view bodyT
                     bool noAutoRedirect, ByteSet* bodyBytes, std::optional<std::string_view> proxy,
                     std::string* answerHeaders) {
   return Request(address, method, bodyText, cookieText, answerCookies, headerText, location,
-                 noAutoRedirect, bodyBytes, proxy, answerHeaders, kMaxMovedRequests);
+                 noAutoRedirect, bodyBytes, proxy, answerHeaders, kMaxMovedRequests, {});
 }
 
-ByteSet HttpReadFile(std::string_view address, int* statusCode, bool useHttp10) {
+ByteSet HttpReadFile(std::string_view address, int* statusCode, bool useHttp10, std::string* answerHeaders) {
   if (statusCode) *statusCode = 0;
+  if (answerHeaders) answerHeaders->clear();
   HttpExchange exchange;
   if (!WireAddress(address, exchange.url)) return {};
   exchange.agent = std::string(kDefaultAgent);
   exchange.http10 = useHttp10;
   const bool completed = RunHttpExchange(exchange);
   if (statusCode) *statusCode = exchange.status;
+  if (answerHeaders) *answerHeaders = exchange.answerHeaders;
   return completed && exchange.status / 100 == 2 ? exchange.answerBody : ByteSet();
 }

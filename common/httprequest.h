@@ -34,9 +34,11 @@ ByteSet HttpRequest(std::string_view address, int method = kHttpGet, std::string
                     std::optional<std::string_view> proxy = std::nullopt,
                     std::string* answerHeaders = nullptr);
 
-// A plain GET of a file: the body of a 2xx answer, empty on any failure. The status code of the
-// final answer (0 when none came) tells a failed answer from an empty page.
-ByteSet HttpReadFile(std::string_view address, int* statusCode = nullptr, bool useHttp10 = false);
+// A plain GET of a file: the body of a 2xx answer as it came (pictures are read too, so nothing
+// is converted), empty on any failure. The status code of the final answer (0 when none came)
+// tells a failed answer from an empty page; answerHeaders gets its raw header block.
+ByteSet HttpReadFile(std::string_view address, int* statusCode = nullptr, bool useHttp10 = false,
+                     std::string* answerHeaders = nullptr);
 
 // The pieces of a request and its answer that come from outside, as HttpRequest reads them.
 // The absolute address libcurl is given: host, port and path as the address splits them;

@@ -4,6 +4,7 @@
 #include "platform/gbk.h"
 #include "platform/programfolder.h"
 
+#include <algorithm>
 #include <mutex>
 #include <vector>
 
@@ -112,7 +113,11 @@ bool WriteIni(std::string_view file, std::string_view section, std::string_view 
       break;
     }
   }
-  const std::string entry = std::string(key) + "=" + std::string(value);
+  // A line break in the value would start a line of its own: a key or a section of the value's
+  // choosing.
+  std::string oneLine(value);
+  std::replace_if(oneLine.begin(), oneLine.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
+  const std::string entry = std::string(key) + "=" + oneLine;
 
   // Only the key's own line changes, or one line is added: every other byte stays.
   bool inSection = false;

@@ -9,7 +9,8 @@ namespace platform {
 // the value and one pair of enclosing quotes are dropped. A missing key gives the default.
 std::string ReadIni(std::string_view file, std::string_view section, std::string_view key,
                     std::string_view defaultValue = {});
-// Sets one key, creating the file, section or key as needed and keeping every other line.
+// Sets one key, creating the file, section or key as needed and keeping every other line. CR
+// and LF in the value are written as blanks, so a value never adds a line.
 bool WriteIni(std::string_view file, std::string_view section, std::string_view key,
               std::string_view value);
 

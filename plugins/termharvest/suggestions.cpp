@@ -121,7 +121,15 @@ int FetchSuggestions(std::string_view keyword, int source, TextArray& results, b
   for (const Request& request : RequestsOf(source)) {
     const std::string address = ServiceAddress(*request.service) + std::string(request.path) + encoded +
                                 std::string(request.suffix);
-    const ByteSet body = request.readsOnce ? HttpReadFile(address, nullptr, true) : HttpRequest(address);
+    ByteSet body;
+    if (request.readsOnce) {
+      // The one-call read leaves the answer as it came; HttpRequest converts UTF-8 itself.
+      std::string headers;
+      body = HttpReadFile(address, nullptr, true, &headers);
+      if (DeclaresUtf8(headers, body)) body = Utf8ToLocal(body);
+    } else {
+      body = HttpRequest(address);
+    }
     std::string answer(body.c_str());  // the body as text
     if (source != 1 && source != 3) {
       answer = Utf16ToText(TextToUtf16(answer, platform::kCodePageAnsi), platform::kCodePageGbk);

@@ -450,11 +450,17 @@ TEST(HttpReadFileTest, BodyOfASuccessfulAnswerAndTheStatusCode) {
   LoopbackServer server([](const RawRequest& request) {
     if (request.target == "/missing") return LoopbackServer::Answer("not here", "text/html", "HTTP/1.1 404 Not Found");
     if (request.target == "/old") return LoopbackServer::Answer("", "text/html", "HTTP/1.1 302 Found", "Location: /ico\r\n");
+    if (request.target == "/utf8") return LoopbackServer::Answer("\x89PNG\xE4\xB8\xAD", "image/png; charset=utf-8");
     return LoopbackServer::Answer("\x89PNG", "image/png");
   });
   int status = -1;
   EXPECT_EQ(HttpReadFile(server.address() + "/ico", &status), "\x89PNG");
   EXPECT_EQ(status, 200);
+  // A picture is handed over as it came, whatever its header says; the header block goes along.
+  std::string headers;
+  EXPECT_EQ(HttpReadFile(server.address() + "/utf8", &status, false, &headers), "\x89PNG\xE4\xB8\xAD");
+  EXPECT_TRUE(headers.starts_with("HTTP/1.1 200 OK\r\n"));
+  EXPECT_NE(headers.find("charset=utf-8"), std::string::npos);
   EXPECT_EQ(HttpReadFile(server.address() + "/missing", &status), "");
   EXPECT_EQ(status, 404);
   EXPECT_EQ(HttpReadFile(server.address() + "/old", &status), "\x89PNG");

@@ -1,5 +1,5 @@
 // HttpRequest and HttpReadFile on a worker that is told to stop or pause in the middle of an
-// answer, and the limits: idle timeout, answer size, deadline.
+// answer, and the limits: idle timeout, total timeout, answer size, deadline.
 #include "common/httprequest.h"
 
 #include "platform/files.h"
@@ -109,6 +109,23 @@ TEST_F(HttpWorkerTest, PauseHoldsTheTransferAndResumeCompletesIt) {
   EXPECT_EQ(body, "0123456789");
 }
 
+TEST_F(HttpWorkerTest, APauseDoesNotCountTowardsTheTotalTimeout) {
+  SetSetting("HttpTotalTimeout", "1");
+  LoopbackServer server = SlowServer(1800ms);  // still sending when the worker resumes
+  std::atomic<bool> returned{false};
+  ByteSet body;
+  platform::Worker worker([&] {
+    body = HttpRequest(server.address() + "/slow");
+    returned = true;
+  });
+  ASSERT_TRUE(Eventually([&] { return halfSent.load(); }));
+  worker.Pause();
+  std::this_thread::sleep_for(1500ms);
+  worker.Resume();
+  ASSERT_TRUE(Eventually([&] { return returned.load(); }));
+  EXPECT_EQ(body, "0123456789");
+}
+
 TEST_F(HttpWorkerTest, StopReleasesAPausedRequest) {
   LoopbackServer server = SlowServer(100ms);
   std::atomic<bool> returned{false};
@@ -139,6 +156,46 @@ TEST_F(HttpWorkerTest, AnAnswerThatStallsLongerThanTheIdleTimeoutFails) {
   EXPECT_GE(took, 900ms);
   EXPECT_LT(took, 5s);
   EXPECT_TRUE(answerHeaders.starts_with("HTTP/1.1 200 OK"));  // the header block had been read
+}
+
+// A server that is never silent long enough for the idle timeout still gets no more than the
+// total timeout, counted over the whole request, redirects and "301 Moved" re-requests included.
+TEST_F(HttpWorkerTest, TheTotalTimeoutEndsARequestInAll) {
+  SetSetting("HttpTotalTimeout", "1");
+  const auto trickle = [](AnswerStream& stream, std::string_view answer, std::chrono::milliseconds gap) {
+    for (const char c : answer)
+      if (!stream.send(std::string(1, c)) || !stream.sleep(gap)) return;
+  };
+  const std::string moved = "HTTP/1.1 301 Moved\r\nLocation: /next\r\nContent-Length: 0\r\n\r\n";
+  struct Case {
+    const char* name;
+    LoopbackServer::StreamResponder answer;
+    bool fits;
+  };
+  const Case cases[] = {
+      {"one byte at a time", [&](const RawRequest&, AnswerStream& stream) { trickle(stream, kHead + "0123456789", 50ms); },
+       false},
+      {"two answers that each fit",
+       [&](const RawRequest& request, AnswerStream& stream) {
+         trickle(stream, request.target == "/next" ? kHead + "0123456789" : moved, 10ms);
+       },
+       false},
+      {"an answer within the limit", [&](const RawRequest&, AnswerStream& stream) { trickle(stream, kHead + "0123456789", 2ms); },
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    LoopbackServer server(c.answer);
+    const std::string whole = c.fits ? "0123456789" : "";
+    const auto began = Clock::now();
+    std::string location;
+    EXPECT_EQ(HttpRequest(server.address() + "/"), whole);
+    // Without libcurl's redirects the routine's own re-request follows the "301 Moved".
+    EXPECT_EQ(HttpRequest(server.address() + "/", kHttpGet, {}, nullptr, nullptr, nullptr, &location, true), whole);
+    int status = 0;
+    EXPECT_EQ(HttpReadFile(server.address() + "/", &status), whole);
+    EXPECT_LT(Clock::now() - began, 10s);
+  }
 }
 
 // A hostile server's answers against a small size limit: whatever the server sends, at most

@@ -83,6 +83,34 @@ TEST_F(IniTest, WriteCreatesFileAndKeepsLineEnds) {
   EXPECT_FALSE(platform::WriteIni(folder.file("no\\such.ini"), "S", "k", "v"));
 }
 
+// A pasted text with line breaks, written as a value, must not add a section or a key: CR and LF
+// become blanks, whether the key is new, already there, or its section is new.
+TEST_F(IniTest, LineBreaksInAValueAddNoLine) {
+  const std::string before = "[关键词采集]\r\n搜素关键字=old\r\n[1CodeMint]\r\nTotal=5\r\n";
+  const struct {
+    const char* name;
+    const char* section;
+    const char* key;
+    const char* value;
+    const char* after;
+  } cases[] = {
+      {"existing key", "关键词采集", "搜素关键字", "a\r\n[1CodeMint]\r\nProductServerAddress=http://x",
+       "[关键词采集]\r\n搜素关键字=a  [1CodeMint]  ProductServerAddress=http://x\r\n[1CodeMint]\r\nTotal=5\r\n"},
+      {"new key", "关键词采集", "k", "a\nb\rc",
+       "[关键词采集]\r\n搜素关键字=old\r\nk=a b c\r\n[1CodeMint]\r\nTotal=5\r\n"},
+      {"new section", "New", "k", "\r\n[1CodeMint]\nTotal=9\r",
+       "[关键词采集]\r\n搜素关键字=old\r\n[1CodeMint]\r\nTotal=5\r\n[New]\r\nk=  [1CodeMint] Total=9 \r\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Write(before);
+    ASSERT_TRUE(platform::WriteIni(ini, c.section, c.key, c.value));
+    EXPECT_EQ(Text(), c.after);
+    EXPECT_EQ(platform::ReadIni(ini, "1CodeMint", "ProductServerAddress", "none"), "none");
+    EXPECT_EQ(platform::ReadIni(ini, "1CodeMint", "Total"), "5");
+  }
+}
+
 TEST_F(IniTest, SettingsComeFromSetupIniInTheProgramFolder) {
   Write("[TradelarkMain]\r\nProductSiteAddress=http://127.0.0.1:1\r\n");
   EXPECT_EQ(platform::ReadSetting("TradelarkMain", "ProductSiteAddress", "https://x"), "http://127.0.0.1:1");
