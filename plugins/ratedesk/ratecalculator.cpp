@@ -21,8 +21,9 @@
 namespace {
 
 constexpr int kEnterKey = 13;
-constexpr int kDefaultFromIndex = 3;
-constexpr int kDefaultToIndex = 11;
+// Entries as the settings number them: from 1, 0 standing for none.
+constexpr int kDefaultFromEntry = 3;
+constexpr int kDefaultToEntry = 11;
 constexpr std::string_view kFromIndexKey = "兑换的币种";
 constexpr std::string_view kToIndexKey = "兑换币种";
 constexpr std::string_view kPlacesKey = "保留位数";
@@ -107,15 +108,15 @@ void RateCalculator::LoadCurrencyLists() {
   Post([this, items = std::move(items)] {
     FillCurrencyList(fromList_, items);
     FillCurrencyList(toList_, items);
-    SelectStoredIndex(fromList_, kFromIndexKey, kDefaultFromIndex);
-    SelectStoredIndex(toList_, kToIndexKey, kDefaultToIndex);
+    SelectStoredEntry(fromList_, kFromIndexKey, kDefaultFromEntry);
+    SelectStoredEntry(toList_, kToIndexKey, kDefaultToEntry);
   });
 }
 
-void RateCalculator::SelectStoredIndex(QListWidget* list, std::string_view key, int defaultIndex) {
-  int index = TextToInteger(platform::ReadIni(SettingsFile(), kCalculatorSection, key));
-  if (index == 0) index = defaultIndex;
-  list->setCurrentRow(index);
+void RateCalculator::SelectStoredEntry(QListWidget* list, std::string_view key, int defaultEntry) {
+  int entry = TextToInteger(platform::ReadIni(SettingsFile(), kCalculatorSection, key));
+  if (entry == 0) entry = defaultEntry;
+  list->setCurrentRow(entry - 1);
 }
 
 void RateCalculator::ConvertCurrency() {
@@ -162,8 +163,8 @@ void RateCalculator::ShowConversion(const Conversion& conversion, const std::str
     rateTimeLabel_->show();
     platform::ui::SetText(rateTimeLabel_, "当前汇率更新日期：" + rateTime);
   }
-  platform::WriteIni(SettingsFile(), kCalculatorSection, kFromIndexKey, std::to_string(fromList_->currentRow()));
-  platform::WriteIni(SettingsFile(), kCalculatorSection, kToIndexKey, std::to_string(toList_->currentRow()));
+  SaveFromCurrencyIndex(fromList_->currentRow());
+  SaveToCurrencyIndex(toList_->currentRow());
   if (autoClear_->isChecked()) amount_->clear();
 }
 
@@ -171,12 +172,12 @@ void RateCalculator::OnAmountKey(int keyCode) {
   if (keyCode == kEnterKey) ConvertCurrency();
 }
 
-void RateCalculator::SaveFromCurrencyIndex(int index) {
-  platform::WriteIni(SettingsFile(), kCalculatorSection, kFromIndexKey, std::to_string(index));
+void RateCalculator::SaveFromCurrencyIndex(int row) {
+  platform::WriteIni(SettingsFile(), kCalculatorSection, kFromIndexKey, std::to_string(row + 1));
 }
 
-void RateCalculator::SaveToCurrencyIndex(int index) {
-  platform::WriteIni(SettingsFile(), kCalculatorSection, kToIndexKey, std::to_string(index));
+void RateCalculator::SaveToCurrencyIndex(int row) {
+  platform::WriteIni(SettingsFile(), kCalculatorSection, kToIndexKey, std::to_string(row + 1));
 }
 
 void RateCalculator::OnCurrencyListItemEvent(QListWidget* list, int index) {

@@ -33,8 +33,9 @@ class RateCalculator : public QObject {
 
   void ConvertCurrency();
   void OnAmountKey(int keyCode);
-  void SaveFromCurrencyIndex(int index);
-  void SaveToCurrencyIndex(int index);
+  // The current row changed: stored as the entry number, counted from 1 (0: none).
+  void SaveFromCurrencyIndex(int row);
+  void SaveToCurrencyIndex(int row);
   // The item event of a list: selects the item unless it is a one-letter header.
   void OnCurrencyListItemEvent(QListWidget* list, int index);
   void SaveDecimalPlaces();
@@ -52,7 +53,8 @@ class RateCalculator : public QObject {
   };
 
   void LoadCurrencyLists();
-  void SelectStoredIndex(QListWidget* list, std::string_view key, int defaultIndex);
+  // Selects the entry the setting stores, counted from 1; 0 or no number gives the default.
+  void SelectStoredEntry(QListWidget* list, std::string_view key, int defaultEntry);
   void ShowConversion(const Conversion& conversion, const std::string& converted, const std::string& rateTime);
   // Runs a change on the window thread, unless the window is closing by then.
   void Post(std::function<void()> change);

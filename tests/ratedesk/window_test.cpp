@@ -107,8 +107,9 @@ TEST_F(RateWindowTest, OpensWithBothListsAndTheDefaults) {
     for (const std::string& item : kItems) expected.push_back(Readable(item));
     EXPECT_EQ(items, expected);
   }
-  EXPECT_EQ(FromList()->currentRow(), 3);
-  EXPECT_EQ(ToList()->currentRow(), 11);
+  // Entries 3 and 11, counted from 1.
+  EXPECT_EQ(FromList()->currentRow(), 2);
+  EXPECT_EQ(ToList()->currentRow(), 10);
   // The decimal places are written when missing, the auto-clear box stays off.
   EXPECT_EQ(Text("编辑框3"), "2");
   EXPECT_EQ(Setting("保留位数"), "2");
@@ -124,7 +125,9 @@ TEST_F(RateWindowTest, StoredSettingsAtStart) {
     const char* to;
     int fromRow, toRow;
   };
-  const Case cases[] = {{"0", "0", 3, 11}, {"abc", "", 3, 11}, {"5", "2.9", 5, 2}, {"-2", "99", -1, -1}};
+  // Stored entries count from 1; 0 or no number takes the defaults 3 and 11.
+  const Case cases[] = {{"0", "0", 2, 10},  {"abc", "", 2, 10},   {"5", "2.9", 4, 1},
+                        {"1", "13", 0, 12}, {"14", "99", -1, -1}, {"-2", "-1", -1, -1}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.from) + " / " + c.to);
     WriteSetting("兑换的币种", c.from);
@@ -147,8 +150,8 @@ TEST_F(RateWindowTest, ConvertsInFiguresAndInWords) {
   EXPECT_FALSE(Control("标签1")->isHidden());
   EXPECT_EQ(Readable(Text("标签1")), Readable("当前汇率更新日期：2026-12-31 09:30:00"));
   EXPECT_EQ(Text("编辑框_运算"), "100");
-  EXPECT_EQ(Setting("兑换的币种"), "2");
-  EXPECT_EQ(Setting("兑换币种"), "4");
+  EXPECT_EQ(Setting("兑换的币种"), "3");
+  EXPECT_EQ(Setting("兑换币种"), "5");
   ASSERT_EQ(Conversions(), 1u);
   EXPECT_EQ(server.requests().back().target,
             "/apistore/currencyservice/currency?fromCurrency=CNY&toCurrency=USD&amount=100");
@@ -222,12 +225,35 @@ TEST_F(RateWindowTest, ClicksSelectCurrenciesAndTheCommonHeaderButNoLetter) {
   window->show();
   PressOnItem(FromList(), kIdrRow);
   EXPECT_EQ(FromList()->currentRow(), kIdrRow);
-  EXPECT_EQ(Setting("兑换的币种"), "8");
+  EXPECT_EQ(Setting("兑换的币种"), "9");
   PressOnItem(FromList(), kHeaderIRow);
   EXPECT_EQ(FromList()->currentRow(), kIdrRow);
   PressOnItem(ToList(), kCommonRow);
   EXPECT_EQ(ToList()->currentRow(), kCommonRow);
-  EXPECT_EQ(Setting("兑换币种"), "0");
+  EXPECT_EQ(Setting("兑换币种"), "1");
+
+  // The next window opens on the same entries.
+  Open();
+  EXPECT_EQ(FromList()->currentRow(), kIdrRow);
+  EXPECT_EQ(ToList()->currentRow(), kCommonRow);
+}
+
+// A new user's first conversion: with every common currency listed alphabetically, the default
+// entries 3 and 11 are 人民币 and 美元.
+TEST_F(RateWindowTest, AFreshWindowConvertsYuanToDollars) {
+  SetAnswers(TypeAnswer(R"("AUD","CNY","EUR","GBP","HKD","JPY","KRW","MOP","RUB","THB","TWD","USD")"),
+             conversionAnswer);
+  Open();
+  EXPECT_EQ(Readable(Text("列表框1")), Readable("人民币(CNY)"));
+  EXPECT_EQ(Readable(Text("列表框2")), Readable("美元(USD)"));
+  SetText("编辑框_运算", "100");
+  Click();
+  ASSERT_TRUE(Messages().empty());
+  ASSERT_TRUE(WaitUntil([&] { return Readable(Text("编辑框_结果")) == Readable("1,234.50 美元"); }));
+  EXPECT_EQ(server.requests().back().target,
+            "/apistore/currencyservice/currency?fromCurrency=CNY&toCurrency=USD&amount=100");
+  EXPECT_EQ(Setting("兑换的币种"), "3");
+  EXPECT_EQ(Setting("兑换币种"), "11");
 }
 
 TEST_F(RateWindowTest, AFailedConversionReadsAsZero) {
