@@ -7,6 +7,8 @@
 #include <QObject>
 
 #include <functional>
+#include <memory>
+#include <span>
 #include <string>
 
 class QCheckBox;
@@ -18,7 +20,7 @@ class QListWidget;
 constexpr std::string_view kCalculatorSection = "汇率计算器";
 
 // Adds every item to the list, in order; items that name no currency show as headers.
-void FillCurrencyList(QListWidget* list, const TextArray& items);
+void FillCurrencyList(QListWidget* list, std::span<const std::string> items);
 
 class RateCalculator : public QObject {
  public:
@@ -53,6 +55,9 @@ class RateCalculator : public QObject {
   };
 
   void LoadCurrencyLists();
+  // Both lists take the items from `first` on, a batch per turn of the event loop, then their
+  // stored entries.
+  void FillCurrencyLists(std::shared_ptr<const TextArray> items, size_t first);
   // Selects the entry the setting stores, counted from 1; 0 or no number gives the default.
   void SelectStoredEntry(QListWidget* list, std::string_view key, int defaultEntry);
   void ShowConversion(const Conversion& conversion, const std::string& converted, const std::string& rateTime);

@@ -8,12 +8,15 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMouseEvent>
+#include <QTimer>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 using testsupport::Pump;
@@ -254,6 +257,44 @@ TEST_F(RateWindowTest, AFreshWindowConvertsYuanToDollars) {
             "/apistore/currencyservice/currency?fromCurrency=CNY&toCurrency=USD&amount=100");
   EXPECT_EQ(Setting("兑换的币种"), "3");
   EXPECT_EQ(Setting("兑换币种"), "11");
+}
+
+// A hostile type list: 30,000 codes, a third of them repeats, the others each under a header of
+// its own. The lists fill while the window thread keeps serving a short timer, and a repeat is
+// listed once.
+TEST_F(RateWindowTest, AHugeTypeListKeepsTheWindowServed) {
+  std::string codes = R"("B0")";
+  for (int i = 1; i < 20000; ++i) {
+    codes += ",\"" + std::string(i % 2 ? "A" : "B") + std::to_string(i) + "\"";
+    if (i % 2) codes += R"(,"USD")";
+  }
+  SetAnswers(TypeAnswer(codes), conversionAnswer);
+  QElapsedTimer clock;
+  qint64 lastTick = 0, longestGap = 0;
+  QTimer timer;
+  QObject::connect(&timer, &QTimer::timeout, [&] {
+    longestGap = std::max(longestGap, clock.elapsed() - lastTick);
+    lastTick = clock.elapsed();
+  });
+  clock.start();
+  timer.start(10);
+  window.reset(CreatePluginWindow());
+  PluginWindow = window.get();
+  window->show();
+  ASSERT_TRUE(WaitUntil([&] { return ToList()->currentRow() >= 0; }, 30000));
+  Pump(200);  // the views lay out what they were given
+  timer.stop();
+  EXPECT_LT(longestGap, 300);
+  // 常见货币, 美元(USD), then a header for each of the 20,000 unknown codes and one "U".
+  for (QListWidget* list : {FromList(), ToList()}) {
+    ASSERT_EQ(list->count(), 20003);
+    int dollars = 0;
+    for (int row = 0; row < list->count(); ++row) dollars += platform::ui::ItemText(list, row) == "美元(USD)";
+    EXPECT_EQ(dollars, 1);
+    EXPECT_EQ(platform::ui::ItemText(list, 4), "U");
+  }
+  EXPECT_EQ(FromList()->currentRow(), 2);
+  EXPECT_EQ(ToList()->currentRow(), 10);
 }
 
 TEST_F(RateWindowTest, AFailedConversionReadsAsZero) {
