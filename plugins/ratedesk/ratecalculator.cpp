@@ -17,12 +17,18 @@
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QRegularExpressionValidator>
+#include <QTimer>
+
+#include <algorithm>
 
 namespace {
 
 constexpr int kEnterKey = 13;
-constexpr int kDefaultFromIndex = 3;
-constexpr int kDefaultToIndex = 11;
+// Entries as the settings number them: from 1, 0 standing for none.
+constexpr int kDefaultFromEntry = 3;
+constexpr int kDefaultToEntry = 11;
+// Items go into the lists a thousand at a time, the window serving its events in between.
+constexpr size_t kItemsPerInsert = 1000;
 constexpr std::string_view kFromIndexKey = "兑换的币种";
 constexpr std::string_view kToIndexKey = "兑换币种";
 constexpr std::string_view kPlacesKey = "保留位数";
@@ -39,14 +45,15 @@ std::string CurrencyCode(const std::string& item) { return TextBetween(item, "("
 
 }  // namespace
 
-void FillCurrencyList(QListWidget* list, const TextArray& items) {
-  for (const std::string& item : items) {
-    const int row = platform::ui::AddItem(list, item);
-    if (!NamesCurrency(item)) {
-      QFont font = list->item(row)->font();
-      font.setBold(true);
-      list->item(row)->setFont(font);
-    }
+void FillCurrencyList(QListWidget* list, std::span<const std::string> items) {
+  const int first = list->count();
+  platform::ui::AddItems(list, items);
+  for (size_t i = 0; i < items.size(); ++i) {
+    if (NamesCurrency(items[i])) continue;
+    QListWidgetItem* item = list->item(first + static_cast<int>(i));
+    QFont font = item->font();
+    font.setBold(true);
+    item->setFont(font);
   }
 }
 
@@ -97,25 +104,39 @@ void RateCalculator::InitRateWindow() {
   connect(fromList_, &QListWidget::currentRowChanged, this, [this](int row) { SaveFromCurrencyIndex(row); });
   connect(toList_, &QListWidget::currentRowChanged, this, [this](int row) { SaveToCurrencyIndex(row); });
   connect(places_, &QLineEdit::textChanged, this, [this] { SaveDecimalPlaces(); });
-  fromList_->viewport()->installEventFilter(this);
-  toList_->viewport()->installEventFilter(this);
+  for (QListWidget* list : {fromList_, toList_}) {
+    list->viewport()->installEventFilter(this);
+    // Every row is one line of text: the view lays out a long list without measuring each row.
+    list->setUniformItemSizes(true);
+  }
 }
 
 void RateCalculator::LoadCurrencyLists() {
   TextArray items;
   FetchCurrencyCodes(items, 1, true);
-  Post([this, items = std::move(items)] {
-    FillCurrencyList(fromList_, items);
-    FillCurrencyList(toList_, items);
-    SelectStoredIndex(fromList_, kFromIndexKey, kDefaultFromIndex);
-    SelectStoredIndex(toList_, kToIndexKey, kDefaultToIndex);
-  });
+  Post([this, items = std::make_shared<const TextArray>(std::move(items))] { FillCurrencyLists(items, 0); });
 }
 
-void RateCalculator::SelectStoredIndex(QListWidget* list, std::string_view key, int defaultIndex) {
-  int index = TextToInteger(platform::ReadIni(SettingsFile(), kCalculatorSection, key));
-  if (index == 0) index = defaultIndex;
-  list->setCurrentRow(index);
+void RateCalculator::FillCurrencyLists(std::shared_ptr<const TextArray> items, size_t first) {
+  const std::span<const std::string> all(*items);
+  const auto batch = all.subspan(first, std::min(kItemsPerInsert, all.size() - first));
+  FillCurrencyList(fromList_, batch);
+  FillCurrencyList(toList_, batch);
+  first += batch.size();
+  if (first < all.size()) {
+    QTimer::singleShot(0, this, [this, items, first] {
+      if (!closing_) FillCurrencyLists(items, first);
+    });
+    return;
+  }
+  SelectStoredEntry(fromList_, kFromIndexKey, kDefaultFromEntry);
+  SelectStoredEntry(toList_, kToIndexKey, kDefaultToEntry);
+}
+
+void RateCalculator::SelectStoredEntry(QListWidget* list, std::string_view key, int defaultEntry) {
+  int entry = TextToInteger(platform::ReadIni(SettingsFile(), kCalculatorSection, key));
+  if (entry == 0) entry = defaultEntry;
+  list->setCurrentRow(entry - 1);
 }
 
 void RateCalculator::ConvertCurrency() {
@@ -162,8 +183,8 @@ void RateCalculator::ShowConversion(const Conversion& conversion, const std::str
     rateTimeLabel_->show();
     platform::ui::SetText(rateTimeLabel_, "当前汇率更新日期：" + rateTime);
   }
-  platform::WriteIni(SettingsFile(), kCalculatorSection, kFromIndexKey, std::to_string(fromList_->currentRow()));
-  platform::WriteIni(SettingsFile(), kCalculatorSection, kToIndexKey, std::to_string(toList_->currentRow()));
+  SaveFromCurrencyIndex(fromList_->currentRow());
+  SaveToCurrencyIndex(toList_->currentRow());
   if (autoClear_->isChecked()) amount_->clear();
 }
 
@@ -171,12 +192,12 @@ void RateCalculator::OnAmountKey(int keyCode) {
   if (keyCode == kEnterKey) ConvertCurrency();
 }
 
-void RateCalculator::SaveFromCurrencyIndex(int index) {
-  platform::WriteIni(SettingsFile(), kCalculatorSection, kFromIndexKey, std::to_string(index));
+void RateCalculator::SaveFromCurrencyIndex(int row) {
+  platform::WriteIni(SettingsFile(), kCalculatorSection, kFromIndexKey, std::to_string(row + 1));
 }
 
-void RateCalculator::SaveToCurrencyIndex(int index) {
-  platform::WriteIni(SettingsFile(), kCalculatorSection, kToIndexKey, std::to_string(index));
+void RateCalculator::SaveToCurrencyIndex(int row) {
+  platform::WriteIni(SettingsFile(), kCalculatorSection, kToIndexKey, std::to_string(row + 1));
 }
 
 void RateCalculator::OnCurrencyListItemEvent(QListWidget* list, int index) {

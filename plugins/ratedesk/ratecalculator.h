@@ -7,6 +7,8 @@
 #include <QObject>
 
 #include <functional>
+#include <memory>
+#include <span>
 #include <string>
 
 class QCheckBox;
@@ -18,7 +20,7 @@ class QListWidget;
 constexpr std::string_view kCalculatorSection = "汇率计算器";
 
 // Adds every item to the list, in order; items that name no currency show as headers.
-void FillCurrencyList(QListWidget* list, const TextArray& items);
+void FillCurrencyList(QListWidget* list, std::span<const std::string> items);
 
 class RateCalculator : public QObject {
  public:
@@ -33,8 +35,9 @@ class RateCalculator : public QObject {
 
   void ConvertCurrency();
   void OnAmountKey(int keyCode);
-  void SaveFromCurrencyIndex(int index);
-  void SaveToCurrencyIndex(int index);
+  // The current row changed: stored as the entry number, counted from 1 (0: none).
+  void SaveFromCurrencyIndex(int row);
+  void SaveToCurrencyIndex(int row);
   // The item event of a list: selects the item unless it is a one-letter header.
   void OnCurrencyListItemEvent(QListWidget* list, int index);
   void SaveDecimalPlaces();
@@ -52,7 +55,11 @@ class RateCalculator : public QObject {
   };
 
   void LoadCurrencyLists();
-  void SelectStoredIndex(QListWidget* list, std::string_view key, int defaultIndex);
+  // Both lists take the items from `first` on, a batch per turn of the event loop, then their
+  // stored entries.
+  void FillCurrencyLists(std::shared_ptr<const TextArray> items, size_t first);
+  // Selects the entry the setting stores, counted from 1; 0 or no number gives the default.
+  void SelectStoredEntry(QListWidget* list, std::string_view key, int defaultEntry);
   void ShowConversion(const Conversion& conversion, const std::string& converted, const std::string& rateTime);
   // Runs a change on the window thread, unless the window is closing by then.
   void Post(std::function<void()> change);

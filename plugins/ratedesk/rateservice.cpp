@@ -35,6 +35,7 @@ void FetchCurrencyCodes(TextArray& items, int grouped, bool commonFirst) {
   const std::string list = TextBetween(answer, "[", "]") + ",";
   TextArray codes;
   ExtractAllBetween(list, "\"", "\",", codes, {}, false, 1, ",\"", "");
+  DedupeTexts(codes);
 
   if (commonFirst) {
     items.push_back("常见货币");

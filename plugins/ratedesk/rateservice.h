@@ -12,8 +12,8 @@ constexpr std::string_view kDefaultRateServiceApiKey = "a83d07c6e1f94b25d06a7c3e
 
 // Items of the currency lists: with `commonFirst`, "常见货币" and the common currencies first
 // (their "●" removed); then, with `grouped` 1, a one-letter header before each run of codes
-// with a new first letter; then every listed code's catalogue line. Codes the catalogue lacks
-// are dropped. Returns nothing when the service cannot be reached.
+// with a new first letter; then every listed code's catalogue line. A code listed again counts
+// once; codes the catalogue lacks are dropped. Returns nothing when the service cannot be reached.
 void FetchCurrencyCodes(TextArray& items, int grouped, bool commonFirst);
 
 // Query results (`mode`): 0 the converted amount, 1 the rate, other values the whole answer.

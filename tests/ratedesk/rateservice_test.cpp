@@ -42,6 +42,8 @@ TEST_F(RateServiceTest, ListItemsFromTheServicesCodes) {
         "泰国铢(THB)", "U"}},
       {"one header per run of a letter", R"("CAD","CHF","CNY")", 1, false,
        {"C", "加拿大元(CAD)", "瑞士法郎(CHF)", "●人民币(CNY)"}},
+      {"a repeated code is listed once", R"("USD","CAD","USD","CAD","CHF")", 1, true,
+       {"常见货币", "美元(USD)", "U", "C", "加拿大元(CAD)", "瑞士法郎(CHF)"}},
       {"an empty list", "", 1, true, {"常见货币"}},
   };
   for (const Case& c : cases) {

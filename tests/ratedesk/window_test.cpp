@@ -8,12 +8,15 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMouseEvent>
+#include <QTimer>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 using testsupport::Pump;
@@ -107,8 +110,9 @@ TEST_F(RateWindowTest, OpensWithBothListsAndTheDefaults) {
     for (const std::string& item : kItems) expected.push_back(Readable(item));
     EXPECT_EQ(items, expected);
   }
-  EXPECT_EQ(FromList()->currentRow(), 3);
-  EXPECT_EQ(ToList()->currentRow(), 11);
+  // Entries 3 and 11, counted from 1.
+  EXPECT_EQ(FromList()->currentRow(), 2);
+  EXPECT_EQ(ToList()->currentRow(), 10);
   // The decimal places are written when missing, the auto-clear box stays off.
   EXPECT_EQ(Text("编辑框3"), "2");
   EXPECT_EQ(Setting("保留位数"), "2");
@@ -124,7 +128,9 @@ TEST_F(RateWindowTest, StoredSettingsAtStart) {
     const char* to;
     int fromRow, toRow;
   };
-  const Case cases[] = {{"0", "0", 3, 11}, {"abc", "", 3, 11}, {"5", "2.9", 5, 2}, {"-2", "99", -1, -1}};
+  // Stored entries count from 1; 0 or no number takes the defaults 3 and 11.
+  const Case cases[] = {{"0", "0", 2, 10},  {"abc", "", 2, 10},   {"5", "2.9", 4, 1},
+                        {"1", "13", 0, 12}, {"14", "99", -1, -1}, {"-2", "-1", -1, -1}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.from) + " / " + c.to);
     WriteSetting("兑换的币种", c.from);
@@ -147,8 +153,8 @@ TEST_F(RateWindowTest, ConvertsInFiguresAndInWords) {
   EXPECT_FALSE(Control("标签1")->isHidden());
   EXPECT_EQ(Readable(Text("标签1")), Readable("当前汇率更新日期：2026-12-31 09:30:00"));
   EXPECT_EQ(Text("编辑框_运算"), "100");
-  EXPECT_EQ(Setting("兑换的币种"), "2");
-  EXPECT_EQ(Setting("兑换币种"), "4");
+  EXPECT_EQ(Setting("兑换的币种"), "3");
+  EXPECT_EQ(Setting("兑换币种"), "5");
   ASSERT_EQ(Conversions(), 1u);
   EXPECT_EQ(server.requests().back().target,
             "/apistore/currencyservice/currency?fromCurrency=CNY&toCurrency=USD&amount=100");
@@ -222,12 +228,73 @@ TEST_F(RateWindowTest, ClicksSelectCurrenciesAndTheCommonHeaderButNoLetter) {
   window->show();
   PressOnItem(FromList(), kIdrRow);
   EXPECT_EQ(FromList()->currentRow(), kIdrRow);
-  EXPECT_EQ(Setting("兑换的币种"), "8");
+  EXPECT_EQ(Setting("兑换的币种"), "9");
   PressOnItem(FromList(), kHeaderIRow);
   EXPECT_EQ(FromList()->currentRow(), kIdrRow);
   PressOnItem(ToList(), kCommonRow);
   EXPECT_EQ(ToList()->currentRow(), kCommonRow);
-  EXPECT_EQ(Setting("兑换币种"), "0");
+  EXPECT_EQ(Setting("兑换币种"), "1");
+
+  // The next window opens on the same entries.
+  Open();
+  EXPECT_EQ(FromList()->currentRow(), kIdrRow);
+  EXPECT_EQ(ToList()->currentRow(), kCommonRow);
+}
+
+// A new user's first conversion: with every common currency listed alphabetically, the default
+// entries 3 and 11 are 人民币 and 美元.
+TEST_F(RateWindowTest, AFreshWindowConvertsYuanToDollars) {
+  SetAnswers(TypeAnswer(R"("AUD","CNY","EUR","GBP","HKD","JPY","KRW","MOP","RUB","THB","TWD","USD")"),
+             conversionAnswer);
+  Open();
+  EXPECT_EQ(Readable(Text("列表框1")), Readable("人民币(CNY)"));
+  EXPECT_EQ(Readable(Text("列表框2")), Readable("美元(USD)"));
+  SetText("编辑框_运算", "100");
+  Click();
+  ASSERT_TRUE(Messages().empty());
+  ASSERT_TRUE(WaitUntil([&] { return Readable(Text("编辑框_结果")) == Readable("1,234.50 美元"); }));
+  EXPECT_EQ(server.requests().back().target,
+            "/apistore/currencyservice/currency?fromCurrency=CNY&toCurrency=USD&amount=100");
+  EXPECT_EQ(Setting("兑换的币种"), "3");
+  EXPECT_EQ(Setting("兑换币种"), "11");
+}
+
+// A hostile type list: 30,000 codes, a third of them repeats, the others each under a header of
+// its own. The lists fill while the window thread keeps serving a short timer, and a repeat is
+// listed once.
+TEST_F(RateWindowTest, AHugeTypeListKeepsTheWindowServed) {
+  std::string codes = R"("B0")";
+  for (int i = 1; i < 20000; ++i) {
+    codes += ",\"" + std::string(i % 2 ? "A" : "B") + std::to_string(i) + "\"";
+    if (i % 2) codes += R"(,"USD")";
+  }
+  SetAnswers(TypeAnswer(codes), conversionAnswer);
+  QElapsedTimer clock;
+  qint64 lastTick = 0, longestGap = 0;
+  QTimer timer;
+  QObject::connect(&timer, &QTimer::timeout, [&] {
+    longestGap = std::max(longestGap, clock.elapsed() - lastTick);
+    lastTick = clock.elapsed();
+  });
+  clock.start();
+  timer.start(10);
+  window.reset(CreatePluginWindow());
+  PluginWindow = window.get();
+  window->show();
+  ASSERT_TRUE(WaitUntil([&] { return ToList()->currentRow() >= 0; }, 30000));
+  Pump(200);  // the views lay out what they were given
+  timer.stop();
+  EXPECT_LT(longestGap, 300);
+  // 常见货币, 美元(USD), then a header for each of the 20,000 unknown codes and one "U".
+  for (QListWidget* list : {FromList(), ToList()}) {
+    ASSERT_EQ(list->count(), 20003);
+    int dollars = 0;
+    for (int row = 0; row < list->count(); ++row) dollars += platform::ui::ItemText(list, row) == "美元(USD)";
+    EXPECT_EQ(dollars, 1);
+    EXPECT_EQ(platform::ui::ItemText(list, 4), "U");
+  }
+  EXPECT_EQ(FromList()->currentRow(), 2);
+  EXPECT_EQ(ToList()->currentRow(), 10);
 }
 
 TEST_F(RateWindowTest, AFailedConversionReadsAsZero) {
