@@ -102,6 +102,21 @@ std::string TextAfter(std::string_view text, std::string_view separator, bool ig
   return std::string(text.substr(static_cast<size_t>(at - 1) + separator.size()));
 }
 
+std::string ReplaceText(std::string_view text, std::string_view find, std::string_view replacement) {
+  if (find.empty()) return std::string(text);
+  std::string out;
+  size_t copied = 0;  // bytes of the text already in `out`
+  // One scan over the text: a match that starts inside the previous one is passed over, just
+  // as a new search from the end of that match would not see it.
+  ForEachMatch(text, find, 0, false, [&](size_t at) {
+    if (at < copied) return true;
+    out.append(text.substr(copied, at - copied)).append(replacement);
+    copied = at + find.size();
+    return true;
+  });
+  return out.append(text.substr(copied));
+}
+
 bool ContainsText(std::string_view text, std::string_view what) {
   return !what.empty() && FindText(text, what, 1, true) > 0;
 }

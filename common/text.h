@@ -26,6 +26,9 @@ std::string TextBefore(std::string_view text, std::string_view separator, int st
                        bool ignoreCase = false);
 // The text after the last separator; empty when there is none.
 std::string TextAfter(std::string_view text, std::string_view separator, bool ignoreCase = false);
+// Every occurrence of `find` replaced by `replacement`; each search goes on after the last
+// match, whole characters as FindText steps. An empty `find` changes nothing.
+std::string ReplaceText(std::string_view text, std::string_view find, std::string_view replacement);
 // True when `what` occurs in the text, ASCII letter case ignored; false for an empty `what`.
 bool ContainsText(std::string_view text, std::string_view what);
 

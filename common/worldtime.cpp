@@ -7,20 +7,6 @@
 
 namespace {
 
-// Every occurrence of `what` replaced, double-byte characters kept whole. An empty `what`
-// changes nothing.
-std::string ReplaceText(std::string_view text, std::string_view what, std::string_view with) {
-  if (what.empty()) return std::string(text);
-  std::string out;
-  int from = 1;
-  for (int found; (found = FindText(text, what, from)) > 0; from = found + static_cast<int>(what.size())) {
-    out.append(text.substr(static_cast<size_t>(from - 1), static_cast<size_t>(found - from)));
-    out.append(with);
-  }
-  if (static_cast<size_t>(from - 1) < text.size()) out.append(text.substr(static_cast<size_t>(from - 1)));
-  return out;
-}
-
 std::string PagePath(std::string_view cityKey) {
   if (cityKey == "0") return "beijing/";
   if (cityKey == "1") return "washington-dc/";

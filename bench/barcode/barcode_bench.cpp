@@ -1,6 +1,7 @@
 // Our symbols drawn and taken as bitmap bytes, as the batch export does, against libzint's
-// encode-and-buffer of the same codes; then the editor's batch export against the zint
-// command's batch mode. Each pair prints its ratio, ours / zint's time.
+// encode-and-buffer of the same codes at the scale whose bitmap is closest to our board; then
+// the editor's batch export against the zint command's batch mode. Each pair prints its ratio,
+// ours / zint's time, the drawings per symbol and per pixel.
 //   bench_barcode [benchmark flags] [--export_codes=10000] [--export_rounds=3]
 #include "bench/barcode/batch_export.h"
 #include "plugins/barcode/drawing.h"
@@ -23,9 +24,16 @@ namespace {
 
 const std::string kEan13 = "6901234567908";
 const std::string kUpcA = "036000291452";
+constexpr int kBoardWidth = 140, kBoardHeight = 80;
+
+// The bitmap's size as counters, for the console and the ratios.
+void CountPixels(benchmark::State& state, int width, int height) {
+  state.counters["width"] = width;
+  state.counters["height"] = height;
+}
 
 void DrawAndTakeBytes(benchmark::State& state, bool ean) {
-  platform::DrawingBoard board(140, 80);
+  platform::DrawingBoard board(kBoardWidth, kBoardHeight);
   size_t bytes = 0;
   for (auto _ : state) {
     if (ean) {
@@ -38,6 +46,7 @@ void DrawAndTakeBytes(benchmark::State& state, bool ean) {
   benchmark::DoNotOptimize(bytes);
   state.counters["symbols_per_second"] =
       benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  CountPixels(state, board.width(), board.height());
 }
 
 void BM_Ean13ToBitmap(benchmark::State& state) { DrawAndTakeBytes(state, true); }
@@ -46,25 +55,54 @@ BENCHMARK(BM_Ean13ToBitmap);
 BENCHMARK(BM_UpcAToBitmap);
 
 #ifdef TL_HAVE_LIBZINT
-// libzint's defaults with its text below the bars, at our bar height.
+// libzint's defaults with its text below the bars, at our bar height and the given scale;
+// false when it fails (the reason in symbol->errtxt).
+bool ZintDraw(zint_symbol* symbol, int symbology, const std::string& code, float scale) {
+  ZBarcode_Clear(symbol);
+  symbol->symbology = symbology;
+  symbol->height = 50;
+  symbol->scale = scale;
+  return ZBarcode_Encode_and_Buffer(symbol, reinterpret_cast<const unsigned char*>(code.data()),
+                                    static_cast<int>(code.size()), 0) < ZINT_ERROR;
+}
+
+// Of the scales that give whole pixels per module (steps of 0.5), the one whose bitmap holds the
+// number of pixels closest to our board's. libzint's default scale, 1, draws two pixels per
+// module, a bitmap of more than twice our board's pixels.
+float ZintScaleNearestBoard(int symbology, const std::string& code) {
+  zint_symbol* symbol = ZBarcode_Create();
+  float nearest = 1;
+  long long nearestDistance = -1;
+  for (float scale = 0.5f; scale <= 4; scale += 0.5f) {
+    if (!ZintDraw(symbol, symbology, code, scale)) continue;
+    const long long distance =
+        std::llabs(static_cast<long long>(symbol->bitmap_width) * symbol->bitmap_height - kBoardWidth * kBoardHeight);
+    if (nearestDistance < 0 || distance < nearestDistance) {
+      nearest = scale;
+      nearestDistance = distance;
+    }
+  }
+  ZBarcode_Delete(symbol);
+  return nearest;
+}
+
 void ZintEncodeAndBuffer(benchmark::State& state, int symbology, const std::string& code) {
+  const float scale = ZintScaleNearestBoard(symbology, code);
   zint_symbol* symbol = ZBarcode_Create();
   size_t bytes = 0;
   for (auto _ : state) {
-    ZBarcode_Clear(symbol);
-    symbol->symbology = symbology;
-    symbol->height = 50;
-    if (ZBarcode_Encode_and_Buffer(symbol, reinterpret_cast<const unsigned char*>(code.data()),
-                                   static_cast<int>(code.size()), 0) >= ZINT_ERROR) {
+    if (!ZintDraw(symbol, symbology, code, scale)) {
       state.SkipWithError(symbol->errtxt);
       break;
     }
     bytes += static_cast<size_t>(symbol->bitmap_width) * symbol->bitmap_height * 3;
   }
-  ZBarcode_Delete(symbol);
   benchmark::DoNotOptimize(bytes);
   state.counters["symbols_per_second"] =
       benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["scale"] = scale;
+  CountPixels(state, symbol->bitmap_width, symbol->bitmap_height);
+  ZBarcode_Delete(symbol);
 }
 
 void BM_ZintEan13ToBuffer(benchmark::State& state) { ZintEncodeAndBuffer(state, BARCODE_EANX, kEan13); }
@@ -73,34 +111,49 @@ BENCHMARK(BM_ZintEan13ToBuffer);
 BENCHMARK(BM_ZintUpcAToBuffer);
 #endif
 
-// The console output, plus the best time per iteration of each benchmark for the ratios.
+// The console output, plus the best time per iteration of each benchmark and its bitmap's size
+// for the ratios.
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
+  struct Figures {
+    double seconds = 0;  // per symbol
+    int width = 0, height = 0;
+    double scale = 0;  // libzint's only
+    double pixels() const { return static_cast<double>(width) * height; }
+  };
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& run : runs) {
       if (run.run_type != Run::RT_Iteration || run.error_occurred) continue;
-      const std::string name = run.benchmark_name();
       const double seconds = run.real_accumulated_time / static_cast<double>(run.iterations);
-      auto [at, added] = best_.emplace(name, seconds);
-      if (!added) at->second = std::min(at->second, seconds);
+      auto [at, added] = best_.try_emplace(run.benchmark_name());
+      if (added || seconds < at->second.seconds) {
+        const auto counter = [&](const char* name) {
+          const auto found = run.counters.find(name);
+          return found == run.counters.end() ? 0.0 : found->second.value;
+        };
+        at->second = {seconds, static_cast<int>(counter("width")), static_cast<int>(counter("height")),
+                      counter("scale")};
+      }
     }
   }
-  const double* Best(const std::string& name) const {
+  const Figures* Best(const std::string& name) const {
     const auto found = best_.find(name);
     return found == best_.end() ? nullptr : &found->second;
   }
 
  private:
-  std::map<std::string, double> best_;
+  std::map<std::string, Figures> best_;
 };
 
 void PrintDrawingRatio(const RatioReporter& reporter, const char* what, const char* ours, const char* zint) {
-  const double* oursTime = reporter.Best(ours);
-  const double* zintTime = reporter.Best(zint);
-  if (!oursTime || !zintTime) return;
-  std::printf("%s drawing: ours %.2f us, libzint %.2f us, ratio (ours / zint) %.2f\n", what, *oursTime * 1e6,
-              *zintTime * 1e6, *oursTime / *zintTime);
+  const RatioReporter::Figures* o = reporter.Best(ours);
+  const RatioReporter::Figures* z = reporter.Best(zint);
+  if (!o || !z || o->pixels() == 0 || z->pixels() == 0) return;
+  std::printf("%s drawing: ours %d x %d = %.0f px, %.2f us; libzint at scale %.1f %d x %d = %.0f px, %.2f us; "
+              "ratio (ours / zint) per symbol %.2f, per pixel %.2f\n",
+              what, o->width, o->height, o->pixels(), o->seconds * 1e6, z->scale, z->width, z->height, z->pixels(),
+              z->seconds * 1e6, o->seconds / z->seconds, (o->seconds / o->pixels()) / (z->seconds / z->pixels()));
 }
 
 // Removes "--name=value" from the arguments; the value, or the fallback.

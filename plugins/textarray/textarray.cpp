@@ -17,18 +17,6 @@ int FindFromCharacter(std::string_view text, std::string_view what, int from, bo
 
 }  // namespace
 
-std::string ReplaceText(std::string_view text, std::string_view find, std::string_view replacement) {
-  if (find.empty()) return std::string(text);
-  std::string result;
-  int from = 1;
-  for (int at; (at = FindFromCharacter(text, find, from)) > 0; from = at + static_cast<int>(find.size())) {
-    result.append(text.substr(from - 1, at - from));
-    result.append(replacement);
-  }
-  result.append(text.substr(std::min<size_t>(from - 1, text.size())));
-  return result;
-}
-
 // The scan is a loop rather than one call per piece, so a long answer cannot run out of stack;
 // the results and the clearing rule are those of the one-call-per-piece form.
 int ExtractAllBetween(std::string_view text, std::string_view left, std::string_view right,

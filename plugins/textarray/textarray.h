@@ -25,6 +25,3 @@ bool FindInTexts(std::string_view text, const TextArray& texts, bool exactMode =
 
 // Non-overlapping occurrences of `search` in `text`; letter case ignored unless `caseSensitive`.
 int CountOccurrences(std::string_view text, std::string_view search, bool caseSensitive = false);
-
-// Every occurrence of `find` in `text` replaced by `replacement` (exact bytes, whole characters).
-std::string ReplaceText(std::string_view text, std::string_view find, std::string_view replacement);

@@ -106,10 +106,11 @@ void WorldClock::RefreshWorldClocks(std::string_view message) {
   Post([this, reading = std::move(reading), message = std::string(message)] {
     shown_ = reading;
     for (size_t i = 0; i < cities_.size(); ++i) platform::ui::SetText(cities_[i].zone, reading.zones[i]);
+    // The message waits for the user: the clocks behind it run already.
+    Resume();
     if (!message.empty()) {
       platform::MessageBox(message, platform::kDefaultMessageTitle, platform::kMbIconInformation, window_);
     }
-    Resume();
   });
 }
 

@@ -63,8 +63,8 @@ class WorldClock : public QObject {
     QAbstractButton* button = nullptr;
   };
 
-  // Runs on the worker: fetches the four cities, then shows them, the message (if any) and
-  // lets the buttons and the ticking go on.
+  // Runs on the worker: fetches the four cities, then shows them, lets the buttons and the
+  // ticking go on and shows the message (if any).
   void RefreshWorldClocks(std::string_view message);
   // Runs a change on the window thread unless the window is going away meanwhile.
   void Post(std::function<void()> change);

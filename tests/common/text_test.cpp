@@ -118,6 +118,34 @@ TEST(TextBeforeAfter, SplitAtSeparators) {
   EXPECT_EQ(TextAfter("a|中文", "|"), "中文");
 }
 
+std::string Repeated(std::string_view piece, int count) {
+  std::string text;
+  for (int i = 0; i < count; ++i) text += piece;
+  return text;
+}
+
+TEST(ReplaceText, ReplacesEveryOccurrenceOnce) {
+  const struct {
+    std::string text, find, replacement, expected;
+  } cases[] = {
+      {"a<br>b<br>", "<br>", "", "ab"},
+      {"aaaa", "aa", "b", "bb"},
+      {"aaa", "aa", "b", "ba"},                            // occurrences do not overlap
+      {"<br><br>", "<br>", "<br><br>", "<br><br><br><br>"},  // the replacement is not searched again
+      {"abc", "", "x", "abc"},
+      {"", "a", "x", ""},
+      {"2016年03月07日 09:05", "年", "-", "2016-03月07日 09:05"},
+      {"中文", "\xD0\xCE", "x", "中文"},                   // never from a trail byte
+      {"a\xD6", "\xD6", "x", "a\xD6"},                    // a lone lead byte at the end ends the search
+      // A page's text of 200,000 line-break tags among double-byte characters, in one pass.
+      {Repeated("时<br>", 200000), "<br>", "", Repeated("时", 200000)},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ReplaceText(c.text, c.find, c.replacement), c.expected)
+        << Readable(c.text.substr(0, 40)) << " / " << Readable(c.find);
+  }
+}
+
 TEST(ContainsText, IgnoresAsciiCaseOnly) {
   EXPECT_TRUE(ContainsText("Say Hello", "hello"));
   EXPECT_TRUE(ContainsText("中文ABC", "文a"));

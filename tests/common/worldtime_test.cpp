@@ -108,6 +108,17 @@ TEST_F(WorldTimeTest, FailedFetchGivesEmptyResultsAndTheInvalidDate) {
   EXPECT_TRUE(server.requests().empty());
 }
 
+TEST(ReadWorldTimePageTest, AZoneTextOfManyLineBreaksIsReadWhole) {
+  std::string zone = "GMT";
+  for (int i = 0; i < 200000; ++i) zone += "<br>";
+  const std::string page = ClockParagraph("2016年03月07日 星期一 09:05:01") + "<li><b>所处时区</b><p>" + zone + "+8</p>";
+  platform::DateTime time;
+  std::string timeZone;
+  ReadWorldTimePage(page, time, nullptr, &timeZone);
+  EXPECT_TRUE(time == (platform::DateTime{2016, 3, 7, 9, 5, 1}));
+  EXPECT_EQ(timeZone, "GMT+8");
+}
+
 TEST(TextToDateTimeTest, Forms) {
   const std::pair<const char*, platform::DateTime> cases[] = {
       {"2016-03-07 09:05:01", {2016, 3, 7, 9, 5, 1}},

@@ -15,6 +15,7 @@
 #include <QAbstractButton>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -68,9 +69,17 @@ class ZoneClockTest : public testsupport::ProgramFolderTest {
     });
     platform::ClearShownMessageBoxes();
     platform::SetMessageBoxScript([this](const platform::MessageBoxCall&) {
-      // The state of the window while the message shows.
-      periodAtMessage = Ticker()->Period();
-      for (const char* button : kButtons) buttonsOffAtMessage = buttonsOffAtMessage && !Button(button)->isEnabled();
+      // The window behind the message, and its clocks a second later (as a real box would
+      // serve the window's timer while it waits).
+      atMessage.period = Ticker()->Period();
+      atMessage.buttonsOn = ButtonsEnabled();
+      for (int city = 0; city < 4; ++city) {
+        atMessage.dates[city] = Text(kDateLabels[city]);
+        atMessage.times[city] = Text(kTimeLabels[city]);
+      }
+      now = now + 1;
+      Tick();
+      atMessage.timeASecondOn = Text(kTimeLabels[0]);
       return platform::kAnswerOk;
     });
   }
@@ -138,8 +147,12 @@ class ZoneClockTest : public testsupport::ProgramFolderTest {
   std::vector<platform::DateTime> clockSet;
   std::atomic<bool> setterAnswer{true};
   platform::ClockSetter previousSetter;
-  int periodAtMessage = -1;
-  bool buttonsOffAtMessage = true;
+  struct {
+    int period = -1;
+    bool buttonsOn = false;
+    std::array<std::string, 4> dates, times;
+    std::string timeASecondOn;
+  } atMessage;
   std::unique_ptr<QWidget> window;
 };
 
@@ -265,17 +278,19 @@ TEST_F(ZoneClockTest, EachButtonSetsTheClockToItsCityAndRefreshes) {
     platform::DateTime time;
     const char* message;
   } cases[] = {
-      {{2016, 3, 22, 23, 59, 59}, "校对当前时间为 北京时间 成功！"},
-      {{2016, 3, 22, 8, 59, 59}, "校对当前时间为 美国太平洋时间 成功！"},
-      {{2016, 3, 22, 15, 59, 59}, "校对当前时间为 英国伦敦时间 成功！"},
-      {{2016, 3, 23, 0, 59, 59}, "校对当前时间为 日本东京时间 成功！"},
+      {{2016, 3, 23, 0, 0, 0}, "校对当前时间为 北京时间 成功！"},
+      {{2016, 3, 22, 9, 0, 0}, "校对当前时间为 美国太平洋时间 成功！"},
+      {{2016, 3, 22, 16, 0, 0}, "校对当前时间为 英国伦敦时间 成功！"},
+      {{2016, 3, 23, 1, 0, 0}, "校对当前时间为 日本东京时间 成功！"},
   };
   OpenAndRefresh();
+  // Each click sets the time its clock shows: a second past the page, as behind every message.
+  now = now + 1;
   Tick();
   for (int city = 0; city < 4; ++city) {
     SCOPED_TRACE(city);
     platform::ClearShownMessageBoxes();
-    periodAtMessage = -1;
+    atMessage = {};
     const size_t requests = server.requests().size();
     const size_t sets = ClockSet().size();
     Button(kButtons[city])->click();
@@ -289,14 +304,18 @@ TEST_F(ZoneClockTest, EachButtonSetsTheClockToItsCityAndRefreshes) {
     EXPECT_EQ(shown.title, "信息：");
     EXPECT_EQ(shown.flags, platform::kMbIconInformation);
     EXPECT_EQ(shown.owner, window.get());
-    // The message came after the refresh, with the clocks still and the buttons off.
+    // The message came after the refresh, over its clocks ticking and the buttons on.
     EXPECT_EQ(server.requests().size(), requests + 4);
-    EXPECT_EQ(periodAtMessage, 0);
+    EXPECT_EQ(atMessage.period, 500);
+    EXPECT_TRUE(atMessage.buttonsOn);
+    EXPECT_EQ(atMessage.dates, (std::array<std::string, 4>{"2016-03-22", "2016-03-22", "2016-03-22", "2016-03-23"}));
+    EXPECT_EQ(atMessage.times, (std::array<std::string, 4>{"23:59:59", "08:59:59", "15:59:59", "00:59:59"}));
+    EXPECT_EQ(atMessage.timeASecondOn, "00:00:00");
     EXPECT_TRUE(ButtonsEnabled());
+    // The new refresh start keeps the page readings: one second on, not one for each click.
     Tick();
-    EXPECT_EQ(Text(kTimeLabels[0]), "23:59:59");  // the new refresh start keeps the page readings
+    EXPECT_EQ(Text(kTimeLabels[0]), "00:00:00");
   }
-  EXPECT_TRUE(buttonsOffAtMessage);
 }
 
 TEST_F(ZoneClockTest, TheRefreshAfterASetTimeClickRunsOnAWorker) {
@@ -315,7 +334,9 @@ TEST_F(ZoneClockTest, TheRefreshAfterASetTimeClickRunsOnAWorker) {
   ASSERT_TRUE(WaitUntil([&] { return Ticker()->Period() == 500; }));
   EXPECT_EQ(platform::ShownMessageBoxes().size(), 1u);
   Tick();
-  EXPECT_EQ(Text(kDateLabels[0]), "2016-03-22");
+  // The page's reading and the second that passed behind the message.
+  EXPECT_EQ(Text(kDateLabels[0]), "2016-03-23");
+  EXPECT_EQ(Text(kTimeLabels[0]), "00:00:00");
 }
 
 TEST_F(ZoneClockTest, AClockThatCannotBeSetShowsNothingAndTicksOn) {
