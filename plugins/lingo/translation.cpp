@@ -148,19 +148,38 @@ std::string UnescapeUnicode(std::string_view text) {
   return out;
 }
 
+namespace {
+
+// Appends the translation of each entry of the answer, unescaped once, followed in side-by-side
+// mode by its source line.
+void AddTranslations(std::string_view answer, bool sideBySide, TextArray& translations) {
+  TextArray entries;
+  ExtractAllBetween(answer, "{\"src\":", "\"}", entries);
+  for (const std::string& entry : entries) {
+    std::string translation = UnescapeUnicode(TextAfter(entry, ",\"dst\":\""));
+    if (sideBySide) translation += "\r\n" + UnescapeUnicode(TextBetween(entry, "\"", "\","));
+    translations.push_back(std::move(translation));
+  }
+}
+
+std::string JoinTranslations(const TextArray& translations) {
+  std::string result;
+  for (size_t i = 0; i < translations.size(); ++i) {
+    if (i > 0) result += "\r\n\r\n";
+    result += translations[i];
+  }
+  return OnlyQuestionMarks(result) ? std::string() : result;
+}
+
+}  // namespace
+
 std::string TranslationResult(std::string_view answer, bool sideBySide) {
   if (FindText(answer, "\",\"trans_result", 1, true) < 0) {
     return UnescapeUnicode(TextBetween(answer, "errMsg\":\"", "\""));
   }
-  TextArray entries;
-  ExtractAllBetween(answer, "{\"src\":", "\"}", entries);
-  std::string result;
-  for (size_t i = 0; i < entries.size(); ++i) {
-    const std::string translation = UnescapeUnicode(TextAfter(entries[i], ",\"dst\":\""));
-    result = i == 0 ? translation : UnescapeUnicode(result + "\r\n\r\n" + translation);
-    if (sideBySide) result += "\r\n" + UnescapeUnicode(TextBetween(entries[i], "\"", "\","));
-  }
-  return OnlyQuestionMarks(result) ? std::string() : result;
+  TextArray translations;
+  AddTranslations(answer, sideBySide, translations);
+  return JoinTranslations(translations);
 }
 
 std::string TranslateRequest(std::string_view text, std::string_view from, std::string_view to,
