@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProcess>
+#include <QUrlQuery>
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -45,6 +46,22 @@ std::string ServiceSign(const std::string& appId, const std::string& utf8Text, c
                         const std::string& key) {
   const QByteArray bytes = QByteArray::fromStdString(appId + utf8Text + salt + key);
   return QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex().toStdString();
+}
+
+// A value of a request's query as the service decodes it (bytes, here UTF-8).
+QByteArray QueryItem(const std::string& target, const char* name) {
+  const QUrlQuery query(QString::fromStdString(target.substr(target.find('?') + 1)));
+  return QByteArray::fromPercentEncoding(query.queryItemValue(name, QUrl::FullyEncoded).toLatin1());
+}
+
+// The service's JSON form of a text: every character past ASCII escaped.
+std::string JsonEscaped(const QString& text) {
+  std::string json;
+  for (const QChar c : text) {
+    if (c.unicode() < 0x80) json += static_cast<char>(c.unicode());
+    else json += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0')).toStdString();
+  }
+  return json;
 }
 
 class LingoTest : public testsupport::ProgramFolderTest {
@@ -203,11 +220,90 @@ TEST_F(LingoTest, AnswersWithoutATranslationShowTheServiceMessageOrNothing) {
     Translate("apple");
     EXPECT_EQ(Text("编辑框_结果"), c.result);
   }
-  // No service at all.
+  // No service at all: no answer is no translation.
   WriteLingoSetting("TranslateServiceAddress", "http://127.0.0.1:1");
   SetText("编辑框_结果", "earlier");
   Translate("apple");
-  EXPECT_EQ(Text("编辑框_结果"), "");
+  EXPECT_EQ(Text("编辑框_结果"), "翻译失败：没有收到翻译服务的回应，请检查网络后重试");
+}
+
+// A long text goes in pieces of whole lines to a service as strict as a real one: it refuses
+// request lines over 64 KB and checks each piece's sign.
+TEST_F(LingoTest, ALongTextGoesInSignedPiecesOfWholeLines) {
+  constexpr size_t kPieceBytes = 2000;
+  WriteLingoSetting("TranslateMaxTextBytes", std::to_string(kPieceBytes));
+  OpenWindow();
+  server.setResponder([](const testsupport::RawRequest& request) {
+    if (request.target.size() > 64 * 1024) return LoopbackServer::Answer("", "text/html", "HTTP/1.1 414 URI Too Long");
+    const QByteArray q = QueryItem(request.target, "q");
+    if (QueryItem(request.target, "sign").toStdString() !=
+        ServiceSign("73518846225170413", q.toStdString(), "8072913546", "kP7mZq2LdW9sYf4TnBc8"))
+      return LoopbackServer::Answer(kSignError, "application/json");
+    std::string list;
+    for (const QByteArray& line : q.split('\n')) {
+      const QString text = QString::fromUtf8(line).trimmed();
+      if (text.isEmpty()) continue;
+      if (!list.empty()) list += ",";
+      list += R"({"src":")" + JsonEscaped(text) + R"(","dst":"\u8bd1\uff1a)" + JsonEscaped(text) + R"("})";
+    }
+    return LoopbackServer::Answer(R"({"from":"zh","to":"en","trans_result":[)" + list + "]}", "application/json");
+  });
+
+  // 5,000 lines, one of them longer than a piece and not cut evenly by its characters.
+  std::string text;
+  std::vector<std::string> translations;
+  std::string longLine = "x";
+  for (int i = 0; i < 1000; ++i) longLine += "中";
+  for (int i = 0; i < 5000; ++i) {
+    const std::string line = i == 2500 ? longLine : "第" + std::to_string(i) + "行 line";
+    text += (i ? "\r\n" : "") + line;
+    if (i != 2500) translations.push_back("译：" + line);
+  }
+  // The long line goes in two pieces, cut between characters: 1 + 666 * 3 bytes fill the first.
+  const size_t cut = 1 + 666 * 2;
+  translations.insert(translations.begin() + 2500, {"译：" + longLine.substr(0, cut), "译：" + longLine.substr(cut)});
+  SetText("编辑框_原文", text);
+  Click("按钮3");
+  ASSERT_TRUE(WaitUntil([&] { return !Busy(); }, 30000));
+  std::string expected;
+  for (const std::string& translation : translations) expected += (expected.empty() ? "" : "\r\n\r\n") + translation;
+  EXPECT_EQ(Text("编辑框_结果"), expected);
+
+  const auto requests = server.requests();
+  EXPECT_GT(requests.size(), 40u);
+  QByteArray sent;
+  for (const auto& request : requests) {
+    const QByteArray q = QueryItem(request.target, "q");
+    EXPECT_LE(q.size(), static_cast<qsizetype>(kPieceBytes));
+    EXPECT_EQ(QString::fromUtf8(q).toUtf8(), q);  // no character cut in two
+    sent += q;
+  }
+  EXPECT_EQ(sent.replace("\r\n", ""), QByteArray::fromStdString(platform::GbkToUtf8(text)).replace("\r\n", ""));
+}
+
+TEST(TranslationPieces, CutAtLineBreaksOrBetweenCharacters) {
+  struct Case {
+    std::string text;
+    size_t maxBytes;
+    std::vector<std::string> pieces;
+  };
+  const Case cases[] = {
+      {"a\r\nb\r\n", 6, {"a\r\nb\r\n"}},  // a text that fits goes as it is
+      {"", 6, {""}},
+      {"aaa\r\nbbb\r\nccc", 8, {"aaa\r\nbbb", "ccc"}},
+      {"aaa\r\nbbb\r\nccc", 7, {"aaa", "bbb", "ccc"}},
+      {"aaa\nbbb\nccc", 7, {"aaa\nbbb", "ccc"}},
+      {"a\r\n\r\n\r\n\r\n\r\nb", 4, {"a\r\n", "b"}},  // blank lines are lines, a piece of them alone is left out
+      // Limits count UTF-8: 中 is three bytes there.
+      {"中中\r\nab", 6, {"中中", "ab"}},
+      {"中中中中", 7, {"中中", "中中"}},
+      {"ab\r\n中中中中x", 8, {"ab", "中中", "中中x"}},
+      {"中中", 2, {"中", "中"}},  // one character at least
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(Readable(c.text) + " / " + std::to_string(c.maxBytes));
+    EXPECT_EQ(TranslationPieces(c.text, c.maxBytes), c.pieces);
+  }
 }
 
 TEST(TranslationResult, CutsTheAnswer) {
