@@ -161,11 +161,12 @@ std::string ServiceMessage(std::string_view answer) {
 }
 
 // Appends the translation of each entry of the answer, unescaped once, followed in side-by-side
-// mode by its source line.
+// mode by its source line. Ends early once the worker is told to stop.
 void AddTranslations(std::string_view answer, bool sideBySide, TextArray& translations) {
   TextArray entries;
   ExtractAllBetween(answer, "{\"src\":", "\"}", entries);
   for (const std::string& entry : entries) {
+    if (platform::StopRequested()) return;
     std::string translation = UnescapeUnicode(TextAfter(entry, ",\"dst\":\""));
     if (sideBySide) translation += "\r\n" + UnescapeUnicode(TextBetween(entry, "\"", "\","));
     translations.push_back(std::move(translation));

@@ -60,8 +60,8 @@ std::string WebPageTranslationAddress(std::string_view siteAddress) {
 Translator::Translator(QWidget* window) : QObject(window), window_(window) {}
 
 Translator::~Translator() {
-  worker_.Stop();
-  worker_.Join();
+  for (platform::Worker& translation : translations_) translation.Stop();
+  translations_.clear();
 }
 
 QWidget* Translator::Control(std::string_view name) const { return platform::ui::Find(window_, name); }
@@ -123,7 +123,9 @@ void Translator::StartTranslate() {
           .appId = requestAppId_,
           .secretKey = requestKey_};
   const int run = ++run_;
-  worker_.Start([this, job = std::move(job), run] { TranslateWorker(job, run); });
+  for (platform::Worker& translation : translations_) translation.Stop();
+  translations_.remove_if([](const platform::Worker& translation) { return !translation.Running(); });
+  translations_.emplace_back([this, job = std::move(job), run] { TranslateWorker(job, run); });
 }
 
 void Translator::TranslateWorker(const Job& job, int run) {

@@ -17,15 +17,18 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QCryptographicHash>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProcess>
+#include <QTimer>
 #include <QUrlQuery>
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
 
+#include <atomic>
 #include <memory>
 #include <mutex>
 
@@ -491,6 +494,40 @@ TEST_F(LingoTest, ANewerTranslationReplacesOneStillRunning) {
   Translate("second");
   testsupport::Pump(800);
   EXPECT_EQ(Text("编辑框_结果"), "two");
+}
+
+// A click while the worker still takes a big answer apart: the window thread goes on serving.
+TEST_F(LingoTest, AClickDuringABigAnswerLeavesTheWindowServed) {
+  std::string big = R"({"from":"en","to":"zh","trans_result":[)";
+  for (int i = 0; i < 20000; ++i) big += std::string(i ? "," : "") + R"({"src":"line","dst":"\u884c"})";
+  big += "]}";
+  std::atomic<bool> bigSent = false;
+  server.setStreamResponder([&](const testsupport::RawRequest& request, testsupport::AnswerStream& stream) {
+    if (request.target.find("q=%62%69%67&") != std::string::npos) {  // "big"
+      stream.send(LoopbackServer::Answer(big, "application/json"));
+      while (stream.sleep(std::chrono::milliseconds(1))) {
+      }
+      bigSent = true;  // read whole: the worker is taking it apart
+    } else {
+      stream.send(LoopbackServer::Answer(R"({"to":"zh","trans_result":[{"src":"small","dst":"two"}]})"));
+    }
+  });
+  SetText("编辑框_原文", "big");
+  Click("按钮3");
+  ASSERT_TRUE(WaitUntil([&] { return bigSent.load(); }));
+
+  qint64 longestGap = 0;
+  QElapsedTimer sinceTick;
+  QTimer clock;
+  QObject::connect(&clock, &QTimer::timeout, [&] { longestGap = std::max(longestGap, sinceTick.restart()); });
+  sinceTick.start();
+  clock.start(10);
+  SetText("编辑框_原文", "small");
+  Click("按钮3");
+  ASSERT_TRUE(WaitUntil([&] { return Text("编辑框_结果") == "two"; }));
+  testsupport::Pump(200);
+  EXPECT_EQ(Text("编辑框_结果"), "two");
+  EXPECT_LT(longestGap, 500);
 }
 
 TEST_F(LingoTest, SiteAddressesOpenInTheWebPageTranslation) {
