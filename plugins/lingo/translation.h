@@ -26,8 +26,10 @@ inline constexpr LingoSettingKey kShownAppIdSetting{"TranslateShownAppId", "4829
 inline constexpr LingoSettingKey kRequestKeySetting{"TranslateSecretKey", "kP7mZq2LdW9sYf4TnBc8"};
 inline constexpr LingoSettingKey kShownKeySetting{"TranslateShownSecretKey", "Hj3VuE6rKa1NxQ5oMy0D"};
 inline constexpr LingoSettingKey kSaltSetting{"TranslateSalt", "8072913546"};
-// The longest piece of a text one request carries (bytes of UTF-8).
+// The longest piece of a text one request carries (bytes of UTF-8), and the longest TXT file
+// the translator imports.
 inline constexpr LingoSettingKey kMaxTextBytesSetting{"TranslateMaxTextBytes", "6000"};
+inline constexpr LingoSettingKey kMaxFileBytesSetting{"TranslateMaxFileBytes", "1048576"};
 // The value in HostFolder's setup.ini.
 std::string LingoSetting(const LingoSettingKey& setting);
 // A byte count setting; one that is no positive number takes the default.

@@ -65,4 +65,5 @@ class Translator : public QObject {
   // The running translation, after earlier ones told to stop that have not returned yet: a new
   // translation never waits for an old one.
   std::list<platform::Worker> translations_;
+  platform::Worker fileReader_;
 };

@@ -4,6 +4,7 @@
 #include "platform/files.h"
 #include "platform/gbk.h"
 #include "platform/ini.h"
+#include "platform/messagebox.h"
 #include "platform/process.h"
 #include "platform/ui/controls.h"
 #include "plugins/contract/plugin.h"
@@ -85,6 +86,7 @@ class LingoTest : public testsupport::ProgramFolderTest {
     window.reset();
     platform::SetShellHook(nullptr);
     platform::SetDialogScript(nullptr);
+    platform::SetMessageBoxScript(nullptr);
   }
 
   void OpenWindow() {
@@ -566,7 +568,7 @@ TEST_F(LingoTest, AnImportedTxtFileIsTranslated) {
 
   chosen = file;
   Click("按钮5");
-  EXPECT_EQ(Text("编辑框_原文"), "apple\r\ngood morning");
+  ASSERT_TRUE(WaitUntil([&] { return Text("编辑框_原文") == "apple\r\ngood morning"; }));
   EXPECT_EQ(SourceColour(), QColor(0, 0, 0));
   ASSERT_TRUE(WaitUntil([&] { return Text("编辑框_结果") == "苹果\r\n\r\n早上好"; }));
   ASSERT_EQ(server.requests().size(), 1u);
@@ -578,6 +580,34 @@ TEST_F(LingoTest, AnImportedTxtFileIsTranslated) {
   EXPECT_EQ(dialogs[1].title, "请打开要翻译的TXT");
   EXPECT_EQ(dialogs[1].filters, std::vector<std::string>{"TXT文件 (*.txt)"});
   EXPECT_EQ(dialogs[1].owner, window.get());
+}
+
+TEST_F(LingoTest, ATxtFilePastTheLimitIsRefusedUnread) {
+  WriteLingoSetting("TranslateMaxFileBytes", "100");
+  OpenWindow();
+  platform::SetMessageBoxScript([](const platform::MessageBoxCall&) { return platform::kAnswerOk; });
+  platform::ClearShownMessageBoxes();
+  const std::string tooLong = folder.file("长.txt"), fits = folder.file("短.txt");
+  ASSERT_TRUE(platform::WriteWholeFile(tooLong, std::string(101, 'a')));
+  ASSERT_TRUE(platform::WriteWholeFile(fits, std::string(98, 'b') + "\r\n"));
+  std::string chosen = tooLong;
+  platform::SetDialogScript([&](const platform::DialogCall&) { return platform::DialogAnswer{chosen}; });
+
+  Click("按钮5");
+  ASSERT_TRUE(WaitUntil([] { return !platform::ShownMessageBoxes().empty(); }));
+  const auto shown = platform::ShownMessageBoxes();
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].text, "TXT文件过大，只能导入不超过100字节的文件");
+  EXPECT_EQ(shown[0].owner, window.get());
+  testsupport::Pump(100);
+  EXPECT_EQ(Text("编辑框_原文"), kSourcePlaceholder);
+  EXPECT_TRUE(server.requests().empty());
+
+  chosen = fits;  // exactly at the limit
+  Click("按钮5");
+  ASSERT_TRUE(WaitUntil([&] { return !server.requests().empty() && !Busy(); }));
+  EXPECT_EQ(Text("编辑框_原文"), std::string(98, 'b') + "\r\n");
+  EXPECT_EQ(platform::ShownMessageBoxes().size(), 1u);
 }
 
 // The stand-in site that scripts/run serves checks the sign with a hash of its own.
