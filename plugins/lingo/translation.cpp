@@ -5,12 +5,14 @@
 #include "common/text.h"
 #include "platform/gbk.h"
 #include "platform/ini.h"
+#include "platform/worker.h"
 #include "plugins/contract/plugin.h"
 #include "plugins/textarray/textarray.h"
 
 #include <openssl/evp.h>
 
 #include <algorithm>
+#include <cstdlib>
 
 const std::array<Language, 17> SourceLanguages = {{
     {"auto", "自动检测"}, {"zh", "中文"},     {"en", "英语"},     {"ru", "俄语"},     {"jp", "日语"},
@@ -148,29 +150,101 @@ std::string UnescapeUnicode(std::string_view text) {
   return out;
 }
 
-std::string TranslationResult(std::string_view answer, bool sideBySide) {
-  if (FindText(answer, "\",\"trans_result", 1, true) < 0) {
-    return UnescapeUnicode(TextBetween(answer, "errMsg\":\"", "\""));
-  }
+namespace {
+
+constexpr std::string_view kNoAnswerText = "翻译失败：没有收到翻译服务的回应，请检查网络后重试";
+
+bool HoldsTranslations(std::string_view answer) { return FindText(answer, "\",\"trans_result", 1, true) > 0; }
+
+std::string ServiceMessage(std::string_view answer) {
+  return UnescapeUnicode(TextBetween(answer, "errMsg\":\"", "\""));
+}
+
+// Appends the translation of each entry of the answer, unescaped once, followed in side-by-side
+// mode by its source line. Ends early once the worker is told to stop.
+void AddTranslations(std::string_view answer, bool sideBySide, TextArray& translations) {
   TextArray entries;
   ExtractAllBetween(answer, "{\"src\":", "\"}", entries);
+  for (const std::string& entry : entries) {
+    if (platform::StopRequested()) return;
+    std::string translation = UnescapeUnicode(TextAfter(entry, ",\"dst\":\""));
+    if (sideBySide) translation += "\r\n" + UnescapeUnicode(TextBetween(entry, "\"", "\","));
+    translations.push_back(std::move(translation));
+  }
+}
+
+std::string JoinTranslations(const TextArray& translations) {
   std::string result;
-  for (size_t i = 0; i < entries.size(); ++i) {
-    const std::string translation = UnescapeUnicode(TextAfter(entries[i], ",\"dst\":\""));
-    result = i == 0 ? translation : UnescapeUnicode(result + "\r\n\r\n" + translation);
-    if (sideBySide) result += "\r\n" + UnescapeUnicode(TextBetween(entries[i], "\"", "\","));
+  for (size_t i = 0; i < translations.size(); ++i) {
+    if (i > 0) result += "\r\n\r\n";
+    result += translations[i];
   }
   return OnlyQuestionMarks(result) ? std::string() : result;
+}
+
+bool IsUtf8Continuation(char byte) { return (static_cast<unsigned char>(byte) & 0xC0) == 0x80; }
+
+}  // namespace
+
+std::string TranslationResult(std::string_view answer, bool sideBySide) {
+  if (!HoldsTranslations(answer)) return ServiceMessage(answer);
+  TextArray translations;
+  AddTranslations(answer, sideBySide, translations);
+  return JoinTranslations(translations);
+}
+
+size_t LingoByteLimit(const LingoSettingKey& setting) {
+  const long long bytes = std::atoll(LingoSetting(setting).c_str());
+  return bytes > 0 ? static_cast<size_t>(bytes) : static_cast<size_t>(std::atoll(setting.defaultValue.data()));
+}
+
+std::vector<std::string> TranslationPieces(std::string_view text, size_t maxBytes) {
+  const std::string utf8 = GbkToUtf8(text);
+  if (utf8.size() <= maxBytes) return {std::string(text)};
+  maxBytes = std::max<size_t>(maxBytes, 4);  // room for any one character
+  std::vector<std::string> pieces;
+  size_t start = 0;
+  while (start < utf8.size()) {
+    size_t end = utf8.size(), next = end;
+    if (end - start > maxBytes) {
+      // The last line break that leaves the piece short enough, else a cut between characters.
+      const size_t limit = start + maxBytes;
+      size_t lineBreak = utf8.rfind('\n', limit + 1);
+      if (lineBreak == limit + 1 && utf8[limit] != '\r') lineBreak = utf8.rfind('\n', limit);
+      if (lineBreak != std::string::npos && lineBreak >= start) {
+        end = lineBreak > start && utf8[lineBreak - 1] == '\r' ? lineBreak - 1 : lineBreak;
+        next = lineBreak + 1;
+      } else {
+        end = limit;
+        while (end > start + 1 && IsUtf8Continuation(utf8[end])) --end;
+        next = end;
+      }
+    }
+    const std::string_view piece = std::string_view(utf8).substr(start, end - start);
+    if (piece.find_first_not_of("\r\n") != std::string_view::npos) pieces.push_back(platform::Utf8ToGbk(piece));
+    start = next;
+  }
+  return pieces;
 }
 
 std::string TranslateRequest(std::string_view text, std::string_view from, std::string_view to,
                              bool sideBySide, std::string_view appId, std::string_view secretKey) {
   const std::string salt = LingoSetting(kSaltSetting);
-  const std::string address = LingoSetting(kServiceAddressSetting) + "/api/trans/vip/translate?q=" +
-                              UrlEncode(text, true) + "&from=" + std::string(from) + "&to=" + std::string(to) +
-                              "&appid=" + std::string(appId) + "&salt=" + salt +
-                              "&sign=" + TranslationSign(appId, text, salt, secretKey);
-  std::string header = "apikey:" + std::string(appId);
-  const std::string answer = HttpRequest(address, kHttpGet, {}, nullptr, nullptr, &header);
-  return TranslationResult(answer, sideBySide);
+  const std::string service = LingoSetting(kServiceAddressSetting);
+  TextArray translations;
+  for (const std::string& piece : TranslationPieces(text, LingoByteLimit(kMaxTextBytesSetting))) {
+    const std::string address = service + "/api/trans/vip/translate?q=" + UrlEncode(piece, true) +
+                                "&from=" + std::string(from) + "&to=" + std::string(to) +
+                                "&appid=" + std::string(appId) + "&salt=" + salt +
+                                "&sign=" + TranslationSign(appId, piece, salt, secretKey);
+    std::string header = "apikey:" + std::string(appId);
+    std::string answerHeaders;
+    const std::string answer = HttpRequest(address, kHttpGet, {}, nullptr, nullptr, &header, nullptr, false,
+                                           nullptr, std::nullopt, &answerHeaders);
+    if (platform::StopRequested()) return {};
+    if (answerHeaders.empty()) return std::string(kNoAnswerText);
+    if (!HoldsTranslations(answer)) return ServiceMessage(answer);
+    AddTranslations(answer, sideBySide, translations);
+  }
+  return JoinTranslations(translations);
 }

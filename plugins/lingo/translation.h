@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 #include <string_view>
+#include <vector>
 
 struct Language {
   std::string_view code;  // the service's language code
@@ -25,8 +26,14 @@ inline constexpr LingoSettingKey kShownAppIdSetting{"TranslateShownAppId", "4829
 inline constexpr LingoSettingKey kRequestKeySetting{"TranslateSecretKey", "kP7mZq2LdW9sYf4TnBc8"};
 inline constexpr LingoSettingKey kShownKeySetting{"TranslateShownSecretKey", "Hj3VuE6rKa1NxQ5oMy0D"};
 inline constexpr LingoSettingKey kSaltSetting{"TranslateSalt", "8072913546"};
+// The longest piece of a text one request carries (bytes of UTF-8), and the longest TXT file
+// the translator imports.
+inline constexpr LingoSettingKey kMaxTextBytesSetting{"TranslateMaxTextBytes", "6000"};
+inline constexpr LingoSettingKey kMaxFileBytesSetting{"TranslateMaxFileBytes", "1048576"};
 // The value in HostFolder's setup.ini.
 std::string LingoSetting(const LingoSettingKey& setting);
+// A byte count setting; one that is no positive number takes the default.
+size_t LingoByteLimit(const LingoSettingKey& setting);
 
 // Lower-case hexadecimal MD5 of application id + the text in UTF-8 + salt + secret key.
 std::string TranslationSign(std::string_view appId, std::string_view text, std::string_view salt,
@@ -41,6 +48,13 @@ std::string UnescapeUnicode(std::string_view text);
 // message when the answer holds no translations. A result of nothing but "?" is empty.
 std::string TranslationResult(std::string_view answer, bool sideBySide);
 
-// Asks the service for the translation of the text and gives the result text.
+// The text in pieces of whole lines, each at most maxBytes long in UTF-8; a line longer than
+// that is cut between characters. A text that fits is one piece as it is; the line break
+// between two pieces goes with neither, and pieces of nothing but line breaks are left out.
+std::vector<std::string> TranslationPieces(std::string_view text, size_t maxBytes);
+
+// Asks the service for the translation of the text, piece by piece, and gives the result text:
+// the translations of all pieces joined as those of one answer. A request that gets no answer
+// at all gives a failure notice.
 std::string TranslateRequest(std::string_view text, std::string_view from, std::string_view to,
                              bool sideBySide, std::string_view appId, std::string_view secretKey);

@@ -7,6 +7,7 @@
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/ini.h"
+#include "platform/messagebox.h"
 #include "platform/process.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/windowthread.h"
@@ -19,6 +20,9 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
+
+#include <filesystem>
+#include <optional>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -55,13 +59,22 @@ std::string WebPageTranslationAddress(std::string_view siteAddress) {
          "&source=url&ie=utf8&from=auto&to=zh&render=1";
 }
 
+// The text of a TXT file; none for a file longer than maxBytes, which is not read at all.
+std::optional<std::string> ReadTxtFile(const std::string& path, size_t maxBytes) {
+  std::error_code error;
+  const std::uintmax_t size = std::filesystem::file_size(platform::NativePath(path), error);
+  if (!error && size > maxBytes) return std::nullopt;
+  return ReadTextFile(path);
+}
+
 }  // namespace
 
 Translator::Translator(QWidget* window) : QObject(window), window_(window) {}
 
 Translator::~Translator() {
-  worker_.Stop();
-  worker_.Join();
+  fileReader_.Stop();
+  for (platform::Worker& translation : translations_) translation.Stop();
+  translations_.clear();
 }
 
 QWidget* Translator::Control(std::string_view name) const { return platform::ui::Find(window_, name); }
@@ -123,7 +136,9 @@ void Translator::StartTranslate() {
           .appId = requestAppId_,
           .secretKey = requestKey_};
   const int run = ++run_;
-  worker_.Start([this, job = std::move(job), run] { TranslateWorker(job, run); });
+  for (platform::Worker& translation : translations_) translation.Stop();
+  translations_.remove_if([](const platform::Worker& translation) { return !translation.Running(); });
+  translations_.emplace_back([this, job = std::move(job), run] { TranslateWorker(job, run); });
 }
 
 void Translator::TranslateWorker(const Job& job, int run) {
@@ -182,9 +197,21 @@ void Translator::TranslateWebsite() {
 void Translator::TranslateTxtFile() {
   const std::string path = platform::OpenFileDialog(PluginWindow, {}, "请打开要翻译的TXT", "TXT文件|*.txt");
   if (path.empty()) return;
-  platform::ui::SetText(source_, ReadTextFile(path));
-  SetTextColour(source_, kTextColour);  // the file's text, not the grey placeholder
-  StartTranslate();
+  const size_t maxBytes = LingoByteLimit(kMaxFileBytesSetting);
+  fileReader_.Start([this, path, maxBytes] {
+    std::optional<std::string> text = ReadTxtFile(path, maxBytes);
+    if (platform::StopRequested()) return;
+    platform::ui::OnWindowThread(this, [this, maxBytes, text = std::move(text)] {
+      if (!text) {
+        platform::MessageBox("TXT文件过大，只能导入不超过" + std::to_string(maxBytes) + "字节的文件",
+                             platform::kDefaultMessageTitle, platform::kMbIconInformation, PluginWindow);
+        return;
+      }
+      platform::ui::SetText(source_, *text);
+      SetTextColour(source_, kTextColour);  // the file's text, not the grey placeholder
+      StartTranslate();
+    });
+  });
 }
 
 void Translator::SaveTranslateSettings() {

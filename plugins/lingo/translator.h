@@ -5,6 +5,7 @@
 
 #include <QObject>
 
+#include <list>
 #include <string>
 #include <string_view>
 
@@ -61,5 +62,8 @@ class Translator : public QObject {
   std::string requestAppId_;
   std::string requestKey_;
   int run_ = 0;  // a newer translation drops what an older one posted
-  platform::Worker worker_;
+  // The running translation, after earlier ones told to stop that have not returned yet: a new
+  // translation never waits for an old one.
+  std::list<platform::Worker> translations_;
+  platform::Worker fileReader_;
 };

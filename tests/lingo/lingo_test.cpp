@@ -4,6 +4,7 @@
 #include "platform/files.h"
 #include "platform/gbk.h"
 #include "platform/ini.h"
+#include "platform/messagebox.h"
 #include "platform/process.h"
 #include "platform/ui/controls.h"
 #include "plugins/contract/plugin.h"
@@ -17,14 +18,18 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QCryptographicHash>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProcess>
+#include <QTimer>
+#include <QUrlQuery>
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
 
+#include <atomic>
 #include <memory>
 #include <mutex>
 
@@ -47,6 +52,22 @@ std::string ServiceSign(const std::string& appId, const std::string& utf8Text, c
   return QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex().toStdString();
 }
 
+// A value of a request's query as the service decodes it (bytes, here UTF-8).
+QByteArray QueryItem(const std::string& target, const char* name) {
+  const QUrlQuery query(QString::fromStdString(target.substr(target.find('?') + 1)));
+  return QByteArray::fromPercentEncoding(query.queryItemValue(name, QUrl::FullyEncoded).toLatin1());
+}
+
+// The service's JSON form of a text: every character past ASCII escaped.
+std::string JsonEscaped(const QString& text) {
+  std::string json;
+  for (const QChar c : text) {
+    if (c.unicode() < 0x80) json += static_cast<char>(c.unicode());
+    else json += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0')).toStdString();
+  }
+  return json;
+}
+
 class LingoTest : public testsupport::ProgramFolderTest {
  protected:
   void SetUp() override {
@@ -65,6 +86,7 @@ class LingoTest : public testsupport::ProgramFolderTest {
     window.reset();
     platform::SetShellHook(nullptr);
     platform::SetDialogScript(nullptr);
+    platform::SetMessageBoxScript(nullptr);
   }
 
   void OpenWindow() {
@@ -203,11 +225,90 @@ TEST_F(LingoTest, AnswersWithoutATranslationShowTheServiceMessageOrNothing) {
     Translate("apple");
     EXPECT_EQ(Text("编辑框_结果"), c.result);
   }
-  // No service at all.
+  // No service at all: no answer is no translation.
   WriteLingoSetting("TranslateServiceAddress", "http://127.0.0.1:1");
   SetText("编辑框_结果", "earlier");
   Translate("apple");
-  EXPECT_EQ(Text("编辑框_结果"), "");
+  EXPECT_EQ(Text("编辑框_结果"), "翻译失败：没有收到翻译服务的回应，请检查网络后重试");
+}
+
+// A long text goes in pieces of whole lines to a service as strict as a real one: it refuses
+// request lines over 64 KB and checks each piece's sign.
+TEST_F(LingoTest, ALongTextGoesInSignedPiecesOfWholeLines) {
+  constexpr size_t kPieceBytes = 2000;
+  WriteLingoSetting("TranslateMaxTextBytes", std::to_string(kPieceBytes));
+  OpenWindow();
+  server.setResponder([](const testsupport::RawRequest& request) {
+    if (request.target.size() > 64 * 1024) return LoopbackServer::Answer("", "text/html", "HTTP/1.1 414 URI Too Long");
+    const QByteArray q = QueryItem(request.target, "q");
+    if (QueryItem(request.target, "sign").toStdString() !=
+        ServiceSign("73518846225170413", q.toStdString(), "8072913546", "kP7mZq2LdW9sYf4TnBc8"))
+      return LoopbackServer::Answer(kSignError, "application/json");
+    std::string list;
+    for (const QByteArray& line : q.split('\n')) {
+      const QString text = QString::fromUtf8(line).trimmed();
+      if (text.isEmpty()) continue;
+      if (!list.empty()) list += ",";
+      list += R"({"src":")" + JsonEscaped(text) + R"(","dst":"\u8bd1\uff1a)" + JsonEscaped(text) + R"("})";
+    }
+    return LoopbackServer::Answer(R"({"from":"zh","to":"en","trans_result":[)" + list + "]}", "application/json");
+  });
+
+  // 5,000 lines, one of them longer than a piece and not cut evenly by its characters.
+  std::string text;
+  std::vector<std::string> translations;
+  std::string longLine = "x";
+  for (int i = 0; i < 1000; ++i) longLine += "中";
+  for (int i = 0; i < 5000; ++i) {
+    const std::string line = i == 2500 ? longLine : "第" + std::to_string(i) + "行 line";
+    text += (i ? "\r\n" : "") + line;
+    if (i != 2500) translations.push_back("译：" + line);
+  }
+  // The long line goes in two pieces, cut between characters: 1 + 666 * 3 bytes fill the first.
+  const size_t cut = 1 + 666 * 2;
+  translations.insert(translations.begin() + 2500, {"译：" + longLine.substr(0, cut), "译：" + longLine.substr(cut)});
+  SetText("编辑框_原文", text);
+  Click("按钮3");
+  ASSERT_TRUE(WaitUntil([&] { return !Busy(); }, 30000));
+  std::string expected;
+  for (const std::string& translation : translations) expected += (expected.empty() ? "" : "\r\n\r\n") + translation;
+  EXPECT_EQ(Text("编辑框_结果"), expected);
+
+  const auto requests = server.requests();
+  EXPECT_GT(requests.size(), 40u);
+  QByteArray sent;
+  for (const auto& request : requests) {
+    const QByteArray q = QueryItem(request.target, "q");
+    EXPECT_LE(q.size(), static_cast<qsizetype>(kPieceBytes));
+    EXPECT_EQ(QString::fromUtf8(q).toUtf8(), q);  // no character cut in two
+    sent += q;
+  }
+  EXPECT_EQ(sent.replace("\r\n", ""), QByteArray::fromStdString(platform::GbkToUtf8(text)).replace("\r\n", ""));
+}
+
+TEST(TranslationPieces, CutAtLineBreaksOrBetweenCharacters) {
+  struct Case {
+    std::string text;
+    size_t maxBytes;
+    std::vector<std::string> pieces;
+  };
+  const Case cases[] = {
+      {"a\r\nb\r\n", 6, {"a\r\nb\r\n"}},  // a text that fits goes as it is
+      {"", 6, {""}},
+      {"aaa\r\nbbb\r\nccc", 8, {"aaa\r\nbbb", "ccc"}},
+      {"aaa\r\nbbb\r\nccc", 7, {"aaa", "bbb", "ccc"}},
+      {"aaa\nbbb\nccc", 7, {"aaa\nbbb", "ccc"}},
+      {"a\r\n\r\n\r\n\r\n\r\nb", 4, {"a\r\n", "b"}},  // blank lines are lines, a piece of them alone is left out
+      // Limits count UTF-8: 中 is three bytes there.
+      {"中中\r\nab", 6, {"中中", "ab"}},
+      {"中中中中", 7, {"中中", "中中"}},
+      {"ab\r\n中中中中x", 8, {"ab", "中中", "中中x"}},
+      {"中中", 2, {"中", "中"}},  // one character at least
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(Readable(c.text) + " / " + std::to_string(c.maxBytes));
+    EXPECT_EQ(TranslationPieces(c.text, c.maxBytes), c.pieces);
+  }
 }
 
 TEST(TranslationResult, CutsTheAnswer) {
@@ -397,6 +498,40 @@ TEST_F(LingoTest, ANewerTranslationReplacesOneStillRunning) {
   EXPECT_EQ(Text("编辑框_结果"), "two");
 }
 
+// A click while the worker still takes a big answer apart: the window thread goes on serving.
+TEST_F(LingoTest, AClickDuringABigAnswerLeavesTheWindowServed) {
+  std::string big = R"({"from":"en","to":"zh","trans_result":[)";
+  for (int i = 0; i < 20000; ++i) big += std::string(i ? "," : "") + R"({"src":"line","dst":"\u884c"})";
+  big += "]}";
+  std::atomic<bool> bigSent = false;
+  server.setStreamResponder([&](const testsupport::RawRequest& request, testsupport::AnswerStream& stream) {
+    if (request.target.find("q=%62%69%67&") != std::string::npos) {  // "big"
+      stream.send(LoopbackServer::Answer(big, "application/json"));
+      while (stream.sleep(std::chrono::milliseconds(1))) {
+      }
+      bigSent = true;  // read whole: the worker is taking it apart
+    } else {
+      stream.send(LoopbackServer::Answer(R"({"to":"zh","trans_result":[{"src":"small","dst":"two"}]})"));
+    }
+  });
+  SetText("编辑框_原文", "big");
+  Click("按钮3");
+  ASSERT_TRUE(WaitUntil([&] { return bigSent.load(); }));
+
+  qint64 longestGap = 0;
+  QElapsedTimer sinceTick;
+  QTimer clock;
+  QObject::connect(&clock, &QTimer::timeout, [&] { longestGap = std::max(longestGap, sinceTick.restart()); });
+  sinceTick.start();
+  clock.start(10);
+  SetText("编辑框_原文", "small");
+  Click("按钮3");
+  ASSERT_TRUE(WaitUntil([&] { return Text("编辑框_结果") == "two"; }));
+  testsupport::Pump(200);
+  EXPECT_EQ(Text("编辑框_结果"), "two");
+  EXPECT_LT(longestGap, 500);
+}
+
 TEST_F(LingoTest, SiteAddressesOpenInTheWebPageTranslation) {
   struct Case {
     const char* address;
@@ -433,7 +568,7 @@ TEST_F(LingoTest, AnImportedTxtFileIsTranslated) {
 
   chosen = file;
   Click("按钮5");
-  EXPECT_EQ(Text("编辑框_原文"), "apple\r\ngood morning");
+  ASSERT_TRUE(WaitUntil([&] { return Text("编辑框_原文") == "apple\r\ngood morning"; }));
   EXPECT_EQ(SourceColour(), QColor(0, 0, 0));
   ASSERT_TRUE(WaitUntil([&] { return Text("编辑框_结果") == "苹果\r\n\r\n早上好"; }));
   ASSERT_EQ(server.requests().size(), 1u);
@@ -445,6 +580,34 @@ TEST_F(LingoTest, AnImportedTxtFileIsTranslated) {
   EXPECT_EQ(dialogs[1].title, "请打开要翻译的TXT");
   EXPECT_EQ(dialogs[1].filters, std::vector<std::string>{"TXT文件 (*.txt)"});
   EXPECT_EQ(dialogs[1].owner, window.get());
+}
+
+TEST_F(LingoTest, ATxtFilePastTheLimitIsRefusedUnread) {
+  WriteLingoSetting("TranslateMaxFileBytes", "100");
+  OpenWindow();
+  platform::SetMessageBoxScript([](const platform::MessageBoxCall&) { return platform::kAnswerOk; });
+  platform::ClearShownMessageBoxes();
+  const std::string tooLong = folder.file("长.txt"), fits = folder.file("短.txt");
+  ASSERT_TRUE(platform::WriteWholeFile(tooLong, std::string(101, 'a')));
+  ASSERT_TRUE(platform::WriteWholeFile(fits, std::string(98, 'b') + "\r\n"));
+  std::string chosen = tooLong;
+  platform::SetDialogScript([&](const platform::DialogCall&) { return platform::DialogAnswer{chosen}; });
+
+  Click("按钮5");
+  ASSERT_TRUE(WaitUntil([] { return !platform::ShownMessageBoxes().empty(); }));
+  const auto shown = platform::ShownMessageBoxes();
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].text, "TXT文件过大，只能导入不超过100字节的文件");
+  EXPECT_EQ(shown[0].owner, window.get());
+  testsupport::Pump(100);
+  EXPECT_EQ(Text("编辑框_原文"), kSourcePlaceholder);
+  EXPECT_TRUE(server.requests().empty());
+
+  chosen = fits;  // exactly at the limit
+  Click("按钮5");
+  ASSERT_TRUE(WaitUntil([&] { return !server.requests().empty() && !Busy(); }));
+  EXPECT_EQ(Text("编辑框_原文"), std::string(98, 'b') + "\r\n");
+  EXPECT_EQ(platform::ShownMessageBoxes().size(), 1u);
 }
 
 // The stand-in site that scripts/run serves checks the sign with a hash of its own.
