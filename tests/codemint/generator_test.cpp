@@ -493,4 +493,54 @@ TEST_F(GeneratorTest, UsedStartFilesGoneBadStillTakeNewStartsAndKeepTheirBytes) 
   EXPECT_EQ(platform::ReadIni(folder.file("setup.ini"), "1CodeMint", "ProductServerAddress"), server.address());
 }
 
+// A start recorded after damage in a used-start file is found again: the same boxes twice never
+// give the same codes in all-new mode, and a normal-mode UPC repeat adds no second entry.
+TEST_F(GeneratorTest, AStartRecordedAfterDamageIsFoundAgain) {
+  const struct {
+    const char* file;
+    bool upc;
+    const char* lead;  // the country code or number-system digit the run starts with
+    const char* manufacturerBox;
+    const char* productBox;
+  } pages[] = {{"已使用EAN.txt", false, "690", "编辑框_EAN_厂商代码", "编辑框_EAN_商品代码"},
+               {"已使用UPC.txt", true, "1", "编辑框_UPC_厂商代码", "编辑框_UPC_商品代码"}};
+  const std::string damaged[] = {std::string("\r\n690123456789\0\r\n11234567889", 29),
+                                 testsupport::BinaryBytes(4096), "\r\n690123\xB0"};  // ends in a lone lead byte
+  OpenWindow();
+  for (const auto& page : pages) {
+    if (page.upc) Click("按钮EX1");
+    for (const std::string& bad : damaged) {
+      SCOPED_TRACE(std::string(page.file) + " " + testsupport::Readable(bad.substr(0, 24)));
+      ASSERT_TRUE(platform::WriteWholeFile(folder.file(page.file), bad));
+      auto run = [&](bool allNew) {
+        SetText(page.manufacturerBox, page.upc ? "54321" : "4321");
+        SetText(page.productBox, "98765");
+        if (page.upc) {
+          SetText("编辑框_UPC_生成数量", "2");
+          Generator().GenerateUpcCodes(allNew);
+        } else {
+          SetText("编辑框_EAN_生成数量", "2");
+          Click("按钮8");  // all-new mode
+        }
+        return Codes();
+      };
+      auto lastStart = [&] {
+        return "\r\n" + std::string(page.lead) + Text(page.manufacturerBox) + Text(page.productBox);
+      };
+      const std::vector<std::string> first = run(true);
+      const std::string recorded = bad + lastStart();
+      EXPECT_EQ(UsedStarts(page.file), recorded);
+      const std::vector<std::string> second = run(true);
+      ASSERT_EQ(second.size(), 2u);
+      EXPECT_NE(second, first);
+      const std::string recordedTwice = recorded + lastStart();
+      EXPECT_EQ(UsedStarts(page.file), recordedTwice);
+      if (page.upc) {
+        EXPECT_EQ(run(false), first);
+        EXPECT_EQ(UsedStarts(page.file), recordedTwice);
+      }
+    }
+  }
+}
+
 }  // namespace codemint_test
