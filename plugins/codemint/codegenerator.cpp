@@ -178,6 +178,8 @@ void CodeGenerator::InitGeneratorWindow() {
 void CodeGenerator::LoadCloudRules() {
   if (rulesLoaded_) return;
   rulesLoaded_ = true;
+  // The load runs once: a 1 ms timer left on would tick through the whole of a slow load.
+  platform::ui::Find<platform::ui::Timer>(window_, "时钟1")->SetPeriod(0);
   Control("外形框EX3")->show();
   Control("标签EX5")->show();
   const std::string countryAddress = RuleFileAddress(kCountryRulePath);
@@ -220,7 +222,6 @@ void CodeGenerator::ApplyCloudRules(const std::string& countryAnswer, const std:
   SetText("编辑框_UPC_生成数量", std::to_string(kStartCount));
   upcTotal_ = LoadTotal("UPC", "标签EX累计生成1");
   platform::ui::Find<QSlider>(window_, "滑块条EX2")->setValue(kStartCount);
-  platform::ui::Find<platform::ui::Timer>(window_, "时钟1")->SetPeriod(0);
 }
 
 void CodeGenerator::RandomEanManufacturer() { SetText("编辑框_EAN_厂商代码", std::to_string(SeededRandom(1000, 9999))); }

@@ -118,11 +118,18 @@ TEST_F(GeneratorTest, ASlowRuleServerDoesNotHoldTheWindow) {
   QTimer clock;
   QObject::connect(&clock, &QTimer::timeout, [&] { ++ticks; });
   clock.start(20);
+  // The rules timer's one tick starts the load, and it is off from then on.
+  auto* rulesTimer = platform::ui::Find<platform::ui::Timer>(window.get(), "时钟1");
+  int rulesTicks = 0;
+  QObject::connect(rulesTimer, &QTimer::timeout, [&] { ++rulesTicks; });
   QElapsedTimer elapsed;
   elapsed.start();
+  ASSERT_TRUE(WaitUntil([&] { return !Control("外形框EX3")->isHidden(); }));
+  EXPECT_EQ(rulesTimer->Period(), 0);
   ASSERT_TRUE(WaitUntil([&] { return RulesLoaded(); }));
   EXPECT_GE(elapsed.elapsed(), 2400);  // the second's wait and two slow reads
   EXPECT_GT(ticks, 80);
+  EXPECT_EQ(rulesTicks, 1);
   EXPECT_EQ(Entries("组合框_EAN_国家代码").size(), 3u);
 }
 
