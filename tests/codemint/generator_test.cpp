@@ -298,16 +298,50 @@ TEST_F(GeneratorTest, AllNewStartsAndRandomButtons) {
   }
 }
 
-TEST_F(GeneratorTest, WithNothingToChooseARunMakesNoCodes) {
-  countryAnswer = "no country here";
+// Rules that leave no country (lines, but none with "|") or ban every digit: each run button
+// gives a notice, and nothing is generated, changed or recorded.
+TEST_F(GeneratorTest, WithNothingToChooseARunGivesANotice) {
+  countryAnswer = "no country here\r\nnor here";
   banAnswer = "123456789";
   OpenWindow();
-  RunEan("1234", "56789", "10");
-  EXPECT_TRUE(Codes().empty());
-  EXPECT_TRUE(IsRunStatus(Text("标签EX提示信息1"), 0));
-  Click("按钮EX1");
-  RunUpc("12345", "67890", "10");
-  EXPECT_TRUE(Codes().empty());
+  ASSERT_TRUE(Entries("组合框_EAN_国家代码").empty());
+  ASSERT_TRUE(Entries("组合框_UPC_旗码").empty());
+  const std::string eanNotice = "没有可用的国家代码，无法生成EAN码：云端规则没有给出任何国家代码。\r\n请稍后重新启动程序再试。";
+  const std::string upcNotice = "没有可用的旗码，无法生成UPC码：云端规则屏蔽了全部旗码。\r\n请稍后重新启动程序再试。";
+  const struct {
+    const char* page;
+    const char* button;
+    const char* manufacturerBox;
+    const char* productBox;
+    const char* status;
+    const std::string& notice;
+  } runs[] = {
+      {"按钮EX2", "按钮8", "编辑框_EAN_厂商代码", "编辑框_EAN_商品代码", "标签EX提示信息1", eanNotice},
+      {"按钮EX2", "按钮_EAN_生成新码", "编辑框_EAN_厂商代码", "编辑框_EAN_商品代码", "标签EX提示信息1", eanNotice},
+      {"按钮EX1", "按钮_upc_生成", "编辑框_UPC_厂商代码", "编辑框_UPC_商品代码", "标签EX提示信息", upcNotice},
+      {"按钮EX1", "按钮_UPC_一键生成全新", "编辑框_UPC_厂商代码", "编辑框_UPC_商品代码", "标签EX提示信息", upcNotice},
+  };
+  size_t shown = 0;
+  for (const auto& run : runs) {
+    SCOPED_TRACE(testsupport::Readable(run.button));
+    Click(run.page);
+    SetText(run.manufacturerBox, "12");  // a run would refill a box of the wrong length
+    SetText(run.productBox, "56789");
+    Click(run.button);
+    ASSERT_EQ(Messages().size(), ++shown);
+    EXPECT_EQ(Messages().back(), run.notice);
+    EXPECT_EQ(platform::ShownMessageBoxes().back().flags, platform::kMbOk | platform::kMbIconInformation);
+    EXPECT_EQ(platform::ShownMessageBoxes().back().owner, window.get());
+    EXPECT_EQ(Text(run.manufacturerBox), "12");
+    EXPECT_EQ(Text(run.productBox), "56789");
+    EXPECT_EQ(Text(run.status), "");
+    EXPECT_TRUE(Codes().empty());
+    EXPECT_TRUE(Control(run.button)->isEnabled());
+  }
+  EXPECT_EQ(Text("标签EX累计生成"), "0");
+  EXPECT_EQ(Text("标签EX累计生成1"), "0");
+  EXPECT_EQ(platform::ReadIni(folder.file("setup.ini"), "EAN", "累计生成", "none"), "none");
+  EXPECT_EQ(platform::ReadIni(folder.file("setup.ini"), "UPC", "累计生成", "none"), "none");
   EXPECT_FALSE(platform::PathExists(folder.file("已使用EAN.txt")));
   EXPECT_FALSE(platform::PathExists(folder.file("已使用UPC.txt")));
 }
