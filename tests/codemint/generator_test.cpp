@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QLineEdit>
 #include <QSlider>
 #include <QTimer>
 
@@ -391,6 +392,24 @@ TEST_F(GeneratorTest, PickingACodeDrawsIt) {
   CodeList().setCurrentRow(1);
   EXPECT_EQ(Text("编辑框_UPCEAN条形码"), "6901234567915");
   EXPECT_EQ(board.PictureBytes(), expected("6901234567915"));
+
+  // The code box shows a whole 13-digit code in the skin's font: the line edit scrolls none of it
+  // out of sight, with the cursor at either end.
+  auto* codeBox = platform::ui::Find<QLineEdit>(window.get(), "编辑框_UPCEAN条形码");
+  EXPECT_FALSE(codeBox->geometry().intersects(Control("按钮_导出条形码1")->geometry()));
+  EXPECT_TRUE(Control("外形框EX1")->rect().contains(codeBox->geometry()));
+  const QPoint left(1, codeBox->height() / 2);
+  const QPoint right(codeBox->width() - 2, codeBox->height() / 2);
+  for (const std::string code : {"6901234567915", "0000000000000", "4444444444444", "8888888888888"}) {
+    SCOPED_TRACE(code);
+    codeBox->setText(QString::fromLatin1(code));
+    for (int cursor : {13, 0}) {
+      codeBox->setCursorPosition(cursor);
+      codeBox->grab();  // lays the text out as a paint would
+      EXPECT_EQ(codeBox->cursorPositionAt(left), 0);
+      EXPECT_EQ(codeBox->cursorPositionAt(right), 13);
+    }
+  }
 
   SetText("编辑框_UPCEAN条形码", "036000291452");
   Click("按钮_导出条形码1");
