@@ -84,6 +84,7 @@ struct CodeGenerator::Page {
   void (CodeGenerator::*randomManufacturer)();
   void (CodeGenerator::*randomProduct)();
   void (*sequence)(int, int, int, int, TextArray&, const EachCode&);
+  std::string_view noChoiceNotice;
 };
 
 const CodeGenerator::Page CodeGenerator::kEanPage = {
@@ -91,6 +92,7 @@ const CodeGenerator::Page CodeGenerator::kEanPage = {
     "编辑框_EAN_生成数量", "标签EX提示信息1", "标签EX累计生成", 4, kEanUsedStartFile, "EAN", false,
     &CodeGenerator::eanTotal_, &CodeGenerator::RandomEanManufacturer, &CodeGenerator::RandomEanProduct,
     EanSequence,
+    "没有可用的国家代码，无法生成EAN码：云端规则没有给出任何国家代码。\r\n请稍后重新启动程序再试。",
 };
 
 const CodeGenerator::Page CodeGenerator::kUpcPage = {
@@ -98,6 +100,7 @@ const CodeGenerator::Page CodeGenerator::kUpcPage = {
     "编辑框_UPC_生成数量", "标签EX提示信息", "标签EX累计生成1", 5, kUpcUsedStartFile, "UPC", true,
     &CodeGenerator::upcTotal_, &CodeGenerator::RandomUpcManufacturer, &CodeGenerator::RandomUpcProduct,
     UpcSequence,
+    "没有可用的旗码，无法生成UPC码：云端规则屏蔽了全部旗码。\r\n请稍后重新启动程序再试。",
 };
 
 CodeGenerator::CodeGenerator(QWidget* window) : QObject(window), window_(window) {}
@@ -178,6 +181,8 @@ void CodeGenerator::InitGeneratorWindow() {
 void CodeGenerator::LoadCloudRules() {
   if (rulesLoaded_) return;
   rulesLoaded_ = true;
+  // The load runs once: a 1 ms timer left on would tick through the whole of a slow load.
+  platform::ui::Find<platform::ui::Timer>(window_, "时钟1")->SetPeriod(0);
   Control("外形框EX3")->show();
   Control("标签EX5")->show();
   const std::string countryAddress = RuleFileAddress(kCountryRulePath);
@@ -220,7 +225,6 @@ void CodeGenerator::ApplyCloudRules(const std::string& countryAnswer, const std:
   SetText("编辑框_UPC_生成数量", std::to_string(kStartCount));
   upcTotal_ = LoadTotal("UPC", "标签EX累计生成1");
   platform::ui::Find<QSlider>(window_, "滑块条EX2")->setValue(kStartCount);
-  platform::ui::Find<platform::ui::Timer>(window_, "时钟1")->SetPeriod(0);
 }
 
 void CodeGenerator::RandomEanManufacturer() { SetText("编辑框_EAN_厂商代码", std::to_string(SeededRandom(1000, 9999))); }
@@ -228,27 +232,35 @@ void CodeGenerator::RandomEanProduct() { SetText("编辑框_EAN_商品代码", s
 void CodeGenerator::RandomUpcManufacturer() { SetText("编辑框_UPC_厂商代码", std::to_string(SeededRandom(10000, 99999))); }
 void CodeGenerator::RandomUpcProduct() { SetText("编辑框_UPC_商品代码", std::to_string(SeededRandom(10000, 99999))); }
 
-void CodeGenerator::AllNewStart(const Page& page) {
+bool CodeGenerator::HasChoices(const Page& page) {
+  if (platform::ui::Find<QComboBox>(window_, page.choiceBox)->count() > 0) return true;
+  platform::MessageBox(page.noChoiceNotice, platform::kDefaultMessageTitle,
+                       platform::kMbOk | platform::kMbIconInformation, window_);
+  return false;
+}
+
+bool CodeGenerator::AllNewStart(const Page& page) {
+  if (!HasChoices(page)) return false;
   SetText(page.manufacturerBox, "");
   SetText(page.productBox, "");
   auto* choice = platform::ui::Find<QComboBox>(window_, page.choiceBox);
   if (choice->count() > 0) choice->setCurrentIndex(SeededRandom(1, choice->count()) - 1);
+  return true;
 }
 
 void CodeGenerator::AllNewEanStart() {
-  AllNewStart(kEanPage);
-  GenerateEanCodes(true);
+  if (AllNewStart(kEanPage)) GenerateEanCodes(true);
 }
 
 void CodeGenerator::AllNewUpcStart() {
-  AllNewStart(kUpcPage);
-  GenerateUpcCodes(true);
+  if (AllNewStart(kUpcPage)) GenerateUpcCodes(true);
 }
 
 void CodeGenerator::GenerateEanCodes(bool allNew) { Generate(kEanPage, allNew); }
 void CodeGenerator::GenerateUpcCodes(bool allNew) { Generate(kUpcPage, allNew); }
 
 void CodeGenerator::Generate(const Page& page, bool allNew) {
+  if (!HasChoices(page)) return;
   QWidget* const locked[] = {Control(page.runButton), Control(page.allNewButton), Control("按钮EX1"), Control("按钮EX2")};
   for (QWidget* button : locked) button->setEnabled(false);
   Control("图片框EX_等待")->show();

@@ -54,7 +54,10 @@ class CodeGenerator : public QObject {
   static const Page kUpcPage;
 
   void Generate(const Page& page, bool allNew);
-  void AllNewStart(const Page& page);
+  // False, after a notice, when the page's choice box holds nothing to start a run from.
+  bool HasChoices(const Page& page);
+  // False when there is nothing to start from.
+  bool AllNewStart(const Page& page);
   void ApplyCloudRules(const std::string& countryAnswer, const std::string& banAnswer);
   std::int64_t LoadTotal(std::string_view section, std::string_view label);
   QWidget* Control(std::string_view name) const;

@@ -39,10 +39,14 @@ void UpcSequence(int digit, int manufacturer, int counter, int count, TextArray&
   Sequence("%d%05d%05d", digit, manufacturer, counter, count, codes, eachCode, UpcACheckDigit);
 }
 
+// The same bytes AppendUsedStart keeps, searched byte by byte: the entries are ASCII, and a start
+// recorded after damage (a NUL, a stray GBK lead byte) must be found again.
 bool UsedStartContains(std::string_view start, std::string_view path, bool exact) {
-  const std::string text = ReadTextFile(path);
+  const std::string text = platform::ReadWholeFile(path);
   if (exact) return text == start;
-  return ContainsText(text, start);
+  auto fold = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
+  return !start.empty() && std::search(text.begin(), text.end(), start.begin(), start.end(),
+                                       [&](char a, char b) { return fold(a) == fold(b); }) != text.end();
 }
 
 // The file's bytes, not its text up to a NUL: a damaged file must not lose what follows one.

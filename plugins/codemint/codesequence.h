@@ -24,7 +24,7 @@ void UpcSequence(int digit, int manufacturer, int counter, int count, TextArray&
                  const EachCode& eachCode = {});
 
 // Whether the used-start file holds the start code: the whole file equals it (exact), or it
-// occurs anywhere in the file, ASCII letter case ignored. A missing file holds nothing.
+// occurs anywhere in the file's bytes, ASCII letter case ignored. A missing file holds nothing.
 bool UsedStartContains(std::string_view start, std::string_view path, bool exact = false);
 // Appends the line to the file, creating it.
 void AppendUsedStart(std::string_view line, std::string_view path);

@@ -95,9 +95,11 @@ QWidget* CreatePluginWindow() {
       {"按钮EX3", Kind::Button, {276, 94, 152, 32}, "复制选中条码", list},
       {"按钮EX4", Kind::Button, {276, 134, 152, 32}, "批量检查是否可用", list, "primary"},
       {"按钮EX5", Kind::Button, {276, 174, 152, 32}, "清空列表", list},
-      {"标签EX_生成条码图片", Kind::Label, {276, 226, 152, 24}, "生成条码图片：", list},
-      {"编辑框_UPCEAN条形码", Kind::EditBox, {276, 254, 100, 28}, {}, list},
-      {"按钮_导出条形码1", Kind::Button, {380, 254, 48, 28}, "生成", list},
+      // The code box takes the column's whole width, so that a 13-digit code shows whole; its
+      // button sits on the caption's row.
+      {"标签EX_生成条码图片", Kind::Label, {276, 226, 100, 24}, "生成条码图片：", list},
+      {"编辑框_UPCEAN条形码", Kind::EditBox, {276, 254, 152, 28}, {}, list},
+      {"按钮_导出条形码1", Kind::Button, {380, 222, 48, 28}, "生成", list},
       {"画板_条形码", Kind::Custom, {276, 294, kBoardWidth, kBoardHeight}, {}, list, nullptr, 0, board},
       {footer, Kind::Panel, {0, 536, 866, 53}},
       {"标签EX累计生成4", Kind::Label, {24, 4, 820, 22},

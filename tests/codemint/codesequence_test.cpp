@@ -126,6 +126,20 @@ TEST_F(UsedStartTest, ContainsAnywhereOrExactly) {
   for (const Case& c : cases) EXPECT_EQ(UsedStartContains(c.start, path, c.exact), c.found) << c.start;
 }
 
+// Damage before an entry (a NUL, a stray GBK lead byte) hides nothing appended after it.
+TEST_F(UsedStartTest, AStartAppendedAfterDamageIsFoundAgain) {
+  const std::string path = folder.file("已使用UPC.txt");
+  const std::string damage[] = {std::string("\r\n690\0", 6), std::string("\0", 1), "\r\n6901\xB0", "\xC4\xE3\xB0"};
+  for (const std::string& bad : damage) {
+    SCOPED_TRACE(testsupport::Readable(bad));
+    platform::WriteWholeFile(path, bad);
+    EXPECT_FALSE(UsedStartContains("11234567889", path));
+    AppendUsedStart("\r\n11234567889", path);
+    EXPECT_EQ(platform::ReadWholeFile(path), bad + "\r\n11234567889");
+    for (const char* start : {"\r\n11234567889", "11234567889"}) EXPECT_TRUE(UsedStartContains(start, path));
+  }
+}
+
 TEST(CloudRules, TheBuiltInCountryList) {
   const TextArray lines = RuleLines(CountryPrefixList);
   ASSERT_EQ(lines.size(), 65u);

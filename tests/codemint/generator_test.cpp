@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QLineEdit>
 #include <QSlider>
 #include <QTimer>
 
@@ -118,11 +119,18 @@ TEST_F(GeneratorTest, ASlowRuleServerDoesNotHoldTheWindow) {
   QTimer clock;
   QObject::connect(&clock, &QTimer::timeout, [&] { ++ticks; });
   clock.start(20);
+  // The rules timer's one tick starts the load, and it is off from then on.
+  auto* rulesTimer = platform::ui::Find<platform::ui::Timer>(window.get(), "时钟1");
+  int rulesTicks = 0;
+  QObject::connect(rulesTimer, &QTimer::timeout, [&] { ++rulesTicks; });
   QElapsedTimer elapsed;
   elapsed.start();
+  ASSERT_TRUE(WaitUntil([&] { return !Control("外形框EX3")->isHidden(); }));
+  EXPECT_EQ(rulesTimer->Period(), 0);
   ASSERT_TRUE(WaitUntil([&] { return RulesLoaded(); }));
   EXPECT_GE(elapsed.elapsed(), 2400);  // the second's wait and two slow reads
   EXPECT_GT(ticks, 80);
+  EXPECT_EQ(rulesTicks, 1);
   EXPECT_EQ(Entries("组合框_EAN_国家代码").size(), 3u);
 }
 
@@ -291,16 +299,50 @@ TEST_F(GeneratorTest, AllNewStartsAndRandomButtons) {
   }
 }
 
-TEST_F(GeneratorTest, WithNothingToChooseARunMakesNoCodes) {
-  countryAnswer = "no country here";
+// Rules that leave no country (lines, but none with "|") or ban every digit: each run button
+// gives a notice, and nothing is generated, changed or recorded.
+TEST_F(GeneratorTest, WithNothingToChooseARunGivesANotice) {
+  countryAnswer = "no country here\r\nnor here";
   banAnswer = "123456789";
   OpenWindow();
-  RunEan("1234", "56789", "10");
-  EXPECT_TRUE(Codes().empty());
-  EXPECT_TRUE(IsRunStatus(Text("标签EX提示信息1"), 0));
-  Click("按钮EX1");
-  RunUpc("12345", "67890", "10");
-  EXPECT_TRUE(Codes().empty());
+  ASSERT_TRUE(Entries("组合框_EAN_国家代码").empty());
+  ASSERT_TRUE(Entries("组合框_UPC_旗码").empty());
+  const std::string eanNotice = "没有可用的国家代码，无法生成EAN码：云端规则没有给出任何国家代码。\r\n请稍后重新启动程序再试。";
+  const std::string upcNotice = "没有可用的旗码，无法生成UPC码：云端规则屏蔽了全部旗码。\r\n请稍后重新启动程序再试。";
+  const struct {
+    const char* page;
+    const char* button;
+    const char* manufacturerBox;
+    const char* productBox;
+    const char* status;
+    const std::string& notice;
+  } runs[] = {
+      {"按钮EX2", "按钮8", "编辑框_EAN_厂商代码", "编辑框_EAN_商品代码", "标签EX提示信息1", eanNotice},
+      {"按钮EX2", "按钮_EAN_生成新码", "编辑框_EAN_厂商代码", "编辑框_EAN_商品代码", "标签EX提示信息1", eanNotice},
+      {"按钮EX1", "按钮_upc_生成", "编辑框_UPC_厂商代码", "编辑框_UPC_商品代码", "标签EX提示信息", upcNotice},
+      {"按钮EX1", "按钮_UPC_一键生成全新", "编辑框_UPC_厂商代码", "编辑框_UPC_商品代码", "标签EX提示信息", upcNotice},
+  };
+  size_t shown = 0;
+  for (const auto& run : runs) {
+    SCOPED_TRACE(testsupport::Readable(run.button));
+    Click(run.page);
+    SetText(run.manufacturerBox, "12");  // a run would refill a box of the wrong length
+    SetText(run.productBox, "56789");
+    Click(run.button);
+    ASSERT_EQ(Messages().size(), ++shown);
+    EXPECT_EQ(Messages().back(), run.notice);
+    EXPECT_EQ(platform::ShownMessageBoxes().back().flags, platform::kMbOk | platform::kMbIconInformation);
+    EXPECT_EQ(platform::ShownMessageBoxes().back().owner, window.get());
+    EXPECT_EQ(Text(run.manufacturerBox), "12");
+    EXPECT_EQ(Text(run.productBox), "56789");
+    EXPECT_EQ(Text(run.status), "");
+    EXPECT_TRUE(Codes().empty());
+    EXPECT_TRUE(Control(run.button)->isEnabled());
+  }
+  EXPECT_EQ(Text("标签EX累计生成"), "0");
+  EXPECT_EQ(Text("标签EX累计生成1"), "0");
+  EXPECT_EQ(platform::ReadIni(folder.file("setup.ini"), "EAN", "累计生成", "none"), "none");
+  EXPECT_EQ(platform::ReadIni(folder.file("setup.ini"), "UPC", "累计生成", "none"), "none");
   EXPECT_FALSE(platform::PathExists(folder.file("已使用EAN.txt")));
   EXPECT_FALSE(platform::PathExists(folder.file("已使用UPC.txt")));
 }
@@ -350,6 +392,24 @@ TEST_F(GeneratorTest, PickingACodeDrawsIt) {
   CodeList().setCurrentRow(1);
   EXPECT_EQ(Text("编辑框_UPCEAN条形码"), "6901234567915");
   EXPECT_EQ(board.PictureBytes(), expected("6901234567915"));
+
+  // The code box shows a whole 13-digit code in the skin's font: the line edit scrolls none of it
+  // out of sight, with the cursor at either end.
+  auto* codeBox = platform::ui::Find<QLineEdit>(window.get(), "编辑框_UPCEAN条形码");
+  EXPECT_FALSE(codeBox->geometry().intersects(Control("按钮_导出条形码1")->geometry()));
+  EXPECT_TRUE(Control("外形框EX1")->rect().contains(codeBox->geometry()));
+  const QPoint left(1, codeBox->height() / 2);
+  const QPoint right(codeBox->width() - 2, codeBox->height() / 2);
+  for (const std::string code : {"6901234567915", "0000000000000", "4444444444444", "8888888888888"}) {
+    SCOPED_TRACE(code);
+    codeBox->setText(QString::fromLatin1(code));
+    for (int cursor : {13, 0}) {
+      codeBox->setCursorPosition(cursor);
+      codeBox->grab();  // lays the text out as a paint would
+      EXPECT_EQ(codeBox->cursorPositionAt(left), 0);
+      EXPECT_EQ(codeBox->cursorPositionAt(right), 13);
+    }
+  }
 
   SetText("编辑框_UPCEAN条形码", "036000291452");
   Click("按钮_导出条形码1");
@@ -491,6 +551,56 @@ TEST_F(GeneratorTest, UsedStartFilesGoneBadStillTakeNewStartsAndKeepTheirBytes) 
     }
   }
   EXPECT_EQ(platform::ReadIni(folder.file("setup.ini"), "1CodeMint", "ProductServerAddress"), server.address());
+}
+
+// A start recorded after damage in a used-start file is found again: the same boxes twice never
+// give the same codes in all-new mode, and a normal-mode UPC repeat adds no second entry.
+TEST_F(GeneratorTest, AStartRecordedAfterDamageIsFoundAgain) {
+  const struct {
+    const char* file;
+    bool upc;
+    const char* lead;  // the country code or number-system digit the run starts with
+    const char* manufacturerBox;
+    const char* productBox;
+  } pages[] = {{"已使用EAN.txt", false, "690", "编辑框_EAN_厂商代码", "编辑框_EAN_商品代码"},
+               {"已使用UPC.txt", true, "1", "编辑框_UPC_厂商代码", "编辑框_UPC_商品代码"}};
+  const std::string damaged[] = {std::string("\r\n690123456789\0\r\n11234567889", 29),
+                                 testsupport::BinaryBytes(4096), "\r\n690123\xB0"};  // ends in a lone lead byte
+  OpenWindow();
+  for (const auto& page : pages) {
+    if (page.upc) Click("按钮EX1");
+    for (const std::string& bad : damaged) {
+      SCOPED_TRACE(std::string(page.file) + " " + testsupport::Readable(bad.substr(0, 24)));
+      ASSERT_TRUE(platform::WriteWholeFile(folder.file(page.file), bad));
+      auto run = [&](bool allNew) {
+        SetText(page.manufacturerBox, page.upc ? "54321" : "4321");
+        SetText(page.productBox, "98765");
+        if (page.upc) {
+          SetText("编辑框_UPC_生成数量", "2");
+          Generator().GenerateUpcCodes(allNew);
+        } else {
+          SetText("编辑框_EAN_生成数量", "2");
+          Click("按钮8");  // all-new mode
+        }
+        return Codes();
+      };
+      auto lastStart = [&] {
+        return "\r\n" + std::string(page.lead) + Text(page.manufacturerBox) + Text(page.productBox);
+      };
+      const std::vector<std::string> first = run(true);
+      const std::string recorded = bad + lastStart();
+      EXPECT_EQ(UsedStarts(page.file), recorded);
+      const std::vector<std::string> second = run(true);
+      ASSERT_EQ(second.size(), 2u);
+      EXPECT_NE(second, first);
+      const std::string recordedTwice = recorded + lastStart();
+      EXPECT_EQ(UsedStarts(page.file), recordedTwice);
+      if (page.upc) {
+        EXPECT_EQ(run(false), first);
+        EXPECT_EQ(UsedStarts(page.file), recordedTwice);
+      }
+    }
+  }
 }
 
 }  // namespace codemint_test
