@@ -244,7 +244,7 @@ bool CodeGenerator::AllNewStart(const Page& page) {
   SetText(page.manufacturerBox, "");
   SetText(page.productBox, "");
   auto* choice = platform::ui::Find<QComboBox>(window_, page.choiceBox);
-  if (choice->count() > 0) choice->setCurrentIndex(SeededRandom(1, choice->count()) - 1);
+  choice->setCurrentIndex(SeededRandom(1, choice->count()) - 1);
   return true;
 }
 
@@ -272,8 +272,8 @@ void CodeGenerator::Generate(const Page& page, bool allNew) {
   if (!IsDigitText(Text(page.manufacturerBox), page.manufacturerLength)) (this->*page.randomManufacturer)();
   if (!IsDigitText(Text(page.productBox), 5)) (this->*page.randomProduct)();
 
-  // EAN: the chosen country's code; UPC: the chosen number-system digit. With an empty choice
-  // list (the rules left none) there is nothing to start from, and the run makes no codes.
+  // EAN: the chosen country's code; UPC: the chosen number-system digit. Without a choice there
+  // is nothing to start from, and the run makes no codes.
   auto* choice = platform::ui::Find<QComboBox>(window_, page.choiceBox);
   const int chosen = choice->currentIndex();
   std::string lead;
