@@ -188,12 +188,12 @@ TEST_F(GeneratorTest, BoxesARunCannotUseAreRefilledAtRandom) {
     const std::string product = Text("编辑框_EAN_商品代码");
     EXPECT_TRUE(IsDigitText(manufacturer, 4));
     EXPECT_TRUE(IsDigitText(product, 5));
-    if (c.keepsManufacturer) EXPECT_EQ(manufacturer, c.manufacturer);
-    if (c.keepsProduct) EXPECT_EQ(product, c.product);
+    if (c.keepsManufacturer) { EXPECT_EQ(manufacturer, c.manufacturer); }
+    if (c.keepsProduct) { EXPECT_EQ(product, c.product); }
     const std::vector<std::string> codes = Codes();
     ASSERT_EQ(codes.size(), c.codes);
     EXPECT_TRUE(AllValid(codes, 13));
-    if (!codes.empty()) EXPECT_EQ(codes.front().substr(0, 7), "690" + manufacturer);
+    if (!codes.empty()) { EXPECT_EQ(codes.front().substr(0, 7), "690" + manufacturer); }
     EXPECT_TRUE(IsRunStatus(Text("标签EX提示信息1"), c.codes));
     total += static_cast<std::int64_t>(c.codes);
     EXPECT_EQ(platform::ReadIni(folder.file("setup.ini"), "EAN", "累计生成"), std::to_string(total));
