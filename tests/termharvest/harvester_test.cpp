@@ -26,6 +26,12 @@ using testsupport::WaitUntil;
 
 namespace {
 
+std::string Repeated(std::string_view piece, int times) {
+  std::string text;
+  for (int i = 0; i < times; ++i) text += piece;
+  return text;
+}
+
 constexpr int kBaiduRow = 0;
 constexpr int kAmazonUsRow = 4;
 constexpr int kAmazonUkRow = 5;
@@ -201,6 +207,10 @@ TEST(HarvestFilters, WhatTheHarvesterLists) {
        {"phone", true}, {"phone  case", "fast"}},
       {"keyword removed, letter case respected", {"phone case", "Phone case", "phone x", "phonephone"},
        {"phone", false, true}, {"case", "Phone case"}},
+      {"more than 500 bytes is no keyword", {std::string(500, 'a'), std::string(501, 'b'), std::string(100000, 'c')},
+       {"phone"}, {std::string(500, 'a')}},
+      {"bytes count, not characters", {Repeated("手机", 125), Repeated("手机", 125) + "壳"}, {"phone"},
+       {Repeated("手机", 125)}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
