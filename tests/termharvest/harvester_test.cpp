@@ -22,6 +22,7 @@
 
 using testsupport::LoopbackServer;
 using testsupport::Pump;
+using testsupport::StallWatch;
 using testsupport::WaitUntil;
 
 namespace {
@@ -140,6 +141,38 @@ TEST_F(HarvesterTest, ListsTheFilteredSuggestionsOfEveryTickedSource) {
   platform::ui::Find<QCheckBox>(window.get(), "选择框_关键词抓取_结果中去除关键字")->setChecked(true);
   Harvest("phone");
   EXPECT_EQ(Results(), (std::vector<std::string>{"case", "stand", "cover"}));
+}
+
+// A service answering a hundred thousand suggestions, then joining them all: the window keeps
+// answering the user throughout.
+TEST_F(HarvesterTest, AHundredThousandSuggestionsLeaveTheWindowServed) {
+  std::vector<std::string> keywords;
+  std::string quoted;
+  for (int n = 0; n < 100000; ++n) {
+    keywords.push_back("kw" + std::to_string(n));
+    quoted += (n ? ",\"" : "\"") + keywords.back() + "\"";
+  }
+  server.setResponder([answer = "[\"phone\",[" + quoted + "],[{\"nodes\":[]},{}],[]]"](const testsupport::RawRequest&) {
+    return LoopbackServer::Answer(answer, "application/json;charset=utf-8");
+  });
+  window->show();  // a hidden list lays nothing out
+  TickOnly({kAmazonUsRow});
+  StallWatch harvest;
+  Harvest("phone");
+  EXPECT_LT(harvest.longest(), 1000);
+  EXPECT_TRUE(Results() == keywords);
+  EXPECT_EQ(Text("编辑框_随机数量"), "100000");
+
+  // Joined without a blank, the keywords make one line that offers no break.
+  StallWatch insert;
+  Click("按钮3");
+  Pump(50);
+  EXPECT_LT(insert.longest(), 1000);
+  std::string joined;
+  for (const std::string& keyword : keywords) joined += (joined.empty() ? "" : ",") + keyword;
+  EXPECT_TRUE(Text("编辑框_关键词抓取_输出亚马逊") == joined);
+  Click("按钮1");
+  EXPECT_TRUE(platform::ClipboardText() == joined);
 }
 
 TEST_F(HarvesterTest, SelectAllTicksOrUnticksEverySource) {
