@@ -16,6 +16,9 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSlider>
+#include <QTextBlock>
+#include <QTextBoundaryFinder>
+#include <QTimer>
 #include <QToolButton>
 
 namespace platform::ui {
@@ -45,6 +48,59 @@ const char* KindName(Kind kind) {
   return "";
 }
 
+// Qt wraps a run of text that offers no line break (one giant word, codes or keywords joined
+// without blanks) at a cost that grows with the square of its length: a line of a megabyte held
+// the window thread for minutes. Runs up to this length wrap at a cost close to no wrapping.
+constexpr qsizetype kLongestWrappedRun = 1000;
+// Set on the kit's multi-line boxes: true while one shows its lines unwrapped for a giant run.
+constexpr char kUnwrapped[] = "unwrappedForGiantRun";
+
+bool HoldsGiantRun(const QString& text) {
+  if (text.size() <= kLongestWrappedRun) return false;
+  QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, text);
+  for (qsizetype from = 0, to; (to = breaks.toNextBoundary()) != -1; from = to) {
+    if (to - from > kLongestWrappedRun) return true;
+  }
+  return false;
+}
+
+// The blocks from `block` up to `end`.
+bool HoldsGiantRun(QTextBlock block, const QTextBlock& end) {
+  for (; block.isValid() && block != end; block = block.next()) {
+    if (block.length() > kLongestWrappedRun && HoldsGiantRun(block.text())) return true;
+  }
+  return false;
+}
+
+void Unwrap(QPlainTextEdit* edit) {
+  if (edit->lineWrapMode() == QPlainTextEdit::NoWrap) return;  // a box that never wraps stays so
+  edit->setProperty(kUnwrapped, true);
+  edit->setLineWrapMode(QPlainTextEdit::NoWrap);
+}
+
+// The box shows its lines unwrapped while it holds a giant run; the whole text stays in it. A
+// change is reported before the box lays it out (setPlainText aside, see SetText), so what the
+// user pastes, drops or undoes counts as much as what the program sets.
+QPlainTextEdit* MakeMultiLineEdit(const QString& text, QWidget* parent) {
+  auto* edit = new QPlainTextEdit(text, parent);
+  edit->setProperty(kUnwrapped, false);
+  QObject::connect(edit->document(), &QTextDocument::contentsChange, edit, [edit](int position, int, int added) {
+    QTextDocument* document = edit->document();
+    if (!edit->property(kUnwrapped).toBool()) {
+      if (HoldsGiantRun(document->findBlock(position), document->findBlock(position + added).next())) Unwrap(edit);
+      return;
+    }
+    // Wrapping comes back once the change is over: a new text first takes the old one out.
+    QTimer::singleShot(0, edit, [edit] {
+      QTextDocument* document = edit->document();
+      if (!edit->property(kUnwrapped).toBool() || HoldsGiantRun(document->begin(), document->end())) return;
+      edit->setProperty(kUnwrapped, false);
+      edit->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    });
+  });
+  return edit;
+}
+
 QWidget* MakeWidget(const ControlSpec& control, QWidget* parent) {
   const QString caption = ToQString(control.caption);
   switch (control.kind) {
@@ -61,7 +117,7 @@ QWidget* MakeWidget(const ControlSpec& control, QWidget* parent) {
       return button;
     }
     case Kind::EditBox: return new QLineEdit(caption, parent);
-    case Kind::MultiLineEdit: return new QPlainTextEdit(caption, parent);
+    case Kind::MultiLineEdit: return MakeMultiLineEdit(caption, parent);
     case Kind::Label:
     case Kind::TransparentLabel: {
       auto* label = new QLabel(caption, parent);
@@ -166,7 +222,12 @@ void SetText(QWidget* control, std::string_view text) {
   const QString value = ToQString(text);
   if (auto* frame = qobject_cast<SkinFrame*>(control)) frame->SetTitle(text);
   else if (auto* edit = qobject_cast<QLineEdit*>(control)) edit->setText(value);
-  else if (auto* lines = qobject_cast<QPlainTextEdit*>(control)) lines->setPlainText(QString(value).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+  else if (auto* lines = qobject_cast<QPlainTextEdit*>(control)) {
+    const QString plain = QString(value).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    // setPlainText lays the new text out before it reports it.
+    if (lines->property(kUnwrapped).isValid() && HoldsGiantRun(plain)) Unwrap(lines);
+    lines->setPlainText(plain);
+  }
   else if (auto* label = qobject_cast<QLabel*>(control)) label->setText(value);
   else if (auto* button = qobject_cast<QAbstractButton*>(control)) button->setText(value);
   else if (auto* box = qobject_cast<QComboBox*>(control)) {

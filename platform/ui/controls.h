@@ -79,7 +79,9 @@ std::string ControlName(const QObject* control);
 // Caption or content as GBK: edit boxes (text), labels, buttons, check boxes, combo boxes (the
 // current text), the skin frame (its title), list boxes (the current entry), windows (caption).
 // Multi-line edit boxes give their lines joined by CR LF, as the system's edit boxes do, and
-// take CR LF or LF.
+// take CR LF or LF. While one holds a run of more than 1000 characters without a line break
+// (however it got there), it shows its lines unwrapped: wrapping such a run costs the square of
+// its length.
 void SetText(QWidget* control, std::string_view text);
 std::string Text(const QWidget* control);
 

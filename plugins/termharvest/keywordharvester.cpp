@@ -13,11 +13,14 @@
 #include <QCheckBox>
 #include <QListWidget>
 #include <QProgressBar>
+#include <QTimer>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <memory>
 #include <random>
+#include <span>
 
 namespace {
 
@@ -26,6 +29,8 @@ constexpr std::string_view kKeywordSection = "关键词采集";
 constexpr std::string_view kKeywordKey = "搜素关键字";
 constexpr std::string_view kStartCaption = "开始";
 constexpr std::string_view kStopCaption = "停止";
+// Results go into the list by the thousand: the view handles each insertion as a whole.
+constexpr size_t kRowsPerInsert = 1000;
 
 std::string JoinKeywords(const std::vector<std::string>& keywords) {
   std::string joined;
@@ -53,6 +58,9 @@ void KeywordHarvester::InitHarvestWindow() {
   status_ = Control("标签_关键词抓取_抓取提示");
   progress_ = platform::ui::Find<QProgressBar>(window_, "进度条_关键词抓取_进度");
   randomCount_ = Control("编辑框_随机数量");
+  // The list lays its rows out a batch at a time: all at once after each insertion, a hundred
+  // thousand results held the window thread.
+  results_->setLayoutMode(QListView::Batched);
 
   platform::ui::SetText(keyword_, platform::ReadIni(HostFolder + "\\setup.ini", kKeywordSection, kKeywordKey));
   for (std::string_view item : KeywordSourceItems) platform::ui::AddItem(sources_, item);
@@ -124,15 +132,26 @@ void KeywordHarvester::HarvestKeywords(const std::string& keyword, const std::ve
     if (platform::StopRequested()) return;
     PostForRun(run, [this] { progress_->setValue(progress_->value() + 1); });
   }
-  TextArray listed = HarvestedKeywords(std::move(suggestions), {keyword, lettersOnly_, removeKeyword_});
-  PostForRun(run, [this, listed = std::move(listed)] {
-    for (const std::string& text : listed) platform::ui::AddItem(results_, text);
-    platform::ui::SetText(randomCount_, std::to_string(results_->count()));
-    progress_->setValue(0);
-    platform::ui::SetText(status_, "当前：就绪");
-    platform::ui::SetText(startButton_, kStartCaption);
-    busy_ = false;
-  });
+  auto listed = std::make_shared<const TextArray>(
+      HarvestedKeywords(std::move(suggestions), {keyword, lettersOnly_, removeKeyword_}));
+  PostForRun(run, [this, run, listed] { ListResults(run, listed, 0); });
+}
+
+void KeywordHarvester::ListResults(int run, const std::shared_ptr<const TextArray>& listed, size_t first) {
+  if (run_ != run) return;  // stopped meanwhile
+  const std::span<const std::string> rows(*listed);
+  const size_t count = std::min(kRowsPerInsert, rows.size() - first);
+  platform::ui::AddItems(results_, rows.subspan(first, count));
+  if (first + count < rows.size()) {
+    // The next thousand is a call of its own, so the window thread serves its events in between.
+    QTimer::singleShot(0, this, [this, run, listed, next = first + count] { ListResults(run, listed, next); });
+    return;
+  }
+  platform::ui::SetText(randomCount_, std::to_string(results_->count()));
+  progress_->setValue(0);
+  platform::ui::SetText(status_, "当前：就绪");
+  platform::ui::SetText(startButton_, kStartCaption);
+  busy_ = false;
 }
 
 void KeywordHarvester::SelectAllSources() {

@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,8 @@ class KeywordHarvester : public QObject {
 
  private:
   void HarvestKeywords(const std::string& keyword, const std::vector<std::string>& sources, int run);
+  // Lists the harvest's results from row `first` on, then ends the harvest.
+  void ListResults(int run, const std::shared_ptr<const std::vector<std::string>>& listed, size_t first);
   // Runs a change on the window thread unless the harvest has been stopped meanwhile.
   void PostForRun(int run, std::function<void()> change);
   void ShowJoined(const std::vector<std::string>& keywords);

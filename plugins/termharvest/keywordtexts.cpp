@@ -18,6 +18,9 @@ constexpr std::array<std::string_view, 25> kMarkupMarks = {
 
 constexpr std::string_view kFullWidthBlank = "\xA1\xA1";
 
+// No keyword is this long: a longer cut is page text, and would only weigh on the window.
+constexpr size_t kLongestSuggestion = 500;
+
 std::string WithoutBlanks(std::string_view text) {
   return ReplaceText(ReplaceText(text, " ", ""), kFullWidthBlank, "");
 }
@@ -48,7 +51,7 @@ TextArray HarvestedKeywords(TextArray suggestions, const HarvestFilter& filter) 
   DedupeTexts(suggestions);
   TextArray listed;
   for (std::string& result : suggestions) {
-    if (result == filter.keyword || MarkupScore(result, 3)) continue;
+    if (result.size() > kLongestSuggestion || result == filter.keyword || MarkupScore(result, 3)) continue;
     if (filter.lettersOnly) result = KeepLetters(result, kLettersAndBlank);
     if (filter.removeKeyword) result = ReplaceText(result, filter.keyword, "");
     if (WithoutBlanks(result).size() < 2) continue;

@@ -22,6 +22,7 @@ struct HarvestFilter {
   bool lettersOnly = false;    // keep Latin letters and blanks only
   bool removeKeyword = false;  // take the keyword out of each result
 };
-// The suggestions the harvester lists, in order: repeats, the keyword itself, page or script
-// text, results of less than two bytes or with more than two blanks left out, the rest trimmed.
+// The suggestions the harvester lists, in order: repeats, texts of more than 500 bytes, the
+// keyword itself, page or script text, results of less than two bytes or with more than two
+// blanks left out, the rest trimmed.
 TextArray HarvestedKeywords(TextArray suggestions, const HarvestFilter& filter);

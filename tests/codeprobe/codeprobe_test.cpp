@@ -1,4 +1,5 @@
 // The barcode lookup driven through its window against search pages on 127.0.0.1.
+#include "platform/clipboard.h"
 #include "platform/files.h"
 #include "platform/gbk.h"
 #include "platform/ini.h"
@@ -13,7 +14,9 @@
 
 #include <QAbstractButton>
 #include <QCoreApplication>
+#include <QKeyEvent>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <gtest/gtest.h>
 
@@ -28,6 +31,7 @@ constexpr const char* kSettingKeys[] = {
     "MarketplaceFrAddress", "MarketplaceItAddress", "MarketplaceEsAddress", "MarketplaceCaAddress"};
 
 using testsupport::Pump;
+using testsupport::StallWatch;
 using testsupport::WaitUntil;
 
 const std::string kNotUsedPage = "<html><title>Amazon.com: 6901234567908</title>no results</html>";
@@ -194,6 +198,29 @@ TEST_F(CodeProbeTest, AVerdictLineShowsAtMost64CharactersOfItsCode) {
     SCOPED_TRACE(c.name);
     LookUpList(c.code);
     EXPECT_EQ(Results(), std::vector<std::string>{c.shown + "  ×未知条码，无法查询"});
+  }
+}
+
+// A line of digits pasted into the list, by the paste button or by the keys, leaves the window
+// served and comes back whole.
+TEST_F(CodeProbeTest, AGiantPastedLineLeavesTheWindowServed) {
+  window->show();  // a hidden box lays nothing out
+  const std::string line(200000, '7');
+  platform::SetClipboardText(line);
+  auto* list = platform::ui::Find<QPlainTextEdit>(window.get(), "编辑框_UPC列表");
+  for (bool byKeys : {false, true}) {
+    SCOPED_TRACE(byKeys ? "Ctrl+V" : "paste button");
+    SetText("编辑框_UPC列表", "");
+    StallWatch stall;
+    if (byKeys) {
+      QKeyEvent paste(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier);
+      QCoreApplication::sendEvent(list, &paste);
+    } else {
+      Click("按钮4");
+    }
+    Pump(50);
+    EXPECT_LT(stall.longest(), 1000);
+    EXPECT_TRUE(Text("编辑框_UPC列表") == line);
   }
 }
 

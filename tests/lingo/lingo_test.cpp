@@ -35,6 +35,7 @@
 
 using testsupport::LoopbackServer;
 using testsupport::Readable;
+using testsupport::StallWatch;
 using testsupport::WaitUntil;
 
 namespace {
@@ -308,6 +309,29 @@ TEST(TranslationPieces, CutAtLineBreaksOrBetweenCharacters) {
   for (const Case& c : cases) {
     SCOPED_TRACE(Readable(c.text) + " / " + std::to_string(c.maxBytes));
     EXPECT_EQ(TranslationPieces(c.text, c.maxBytes), c.pieces);
+  }
+}
+
+// A translation or a service message of one giant word leaves the window served; the box holds
+// the whole result, as the automatic copy has it.
+TEST_F(LingoTest, AGiantResultLeavesTheWindowServed) {
+  window->show();  // a hidden box lays nothing out
+  answer = kSignError;
+  Translate("apple");
+  testsupport::Pump(20);  // a line shown, wrapping
+  Tick("选择框1", true);
+  const std::string word(200000, 'a');
+  for (const std::string& giant : {R"({"from":"zh","to":"en","trans_result":[{"src":"x","dst":")" + word + R"("}]})",
+                                   R"({"error_code":"54001","errMsg":")" + word + R"("})"}) {
+    SCOPED_TRACE(giant.substr(0, 30));
+    platform::SetClipboardText("");
+    answer = giant;
+    StallWatch stall;
+    Translate("x");
+    testsupport::Pump(50);
+    EXPECT_LT(stall.longest(), 1000);
+    EXPECT_FALSE(Text("编辑框_结果").empty());
+    EXPECT_TRUE(Text("编辑框_结果") == platform::ClipboardText());
   }
 }
 

@@ -1,3 +1,4 @@
+#include "platform/clipboard.h"
 #include "platform/gbk.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/skinframe.h"
@@ -26,7 +27,15 @@ using platform::ui::Kind;
 namespace {
 
 using testsupport::Pump;
+using testsupport::StallWatch;
 using testsupport::WaitUntil;
+
+std::string Repeated(std::string_view piece, size_t times) {
+  std::string text;
+  text.reserve(piece.size() * times);
+  for (size_t i = 0; i < times; ++i) text += piece;
+  return text;
+}
 
 std::unique_ptr<QWidget> SampleWindow() {
   auto window = std::make_unique<QWidget>();
@@ -105,6 +114,62 @@ TEST(ControlKit, CaptionsAndValuesAreGbkTexts) {
   platform::ui::SetText(combo, "人民币");
   EXPECT_EQ(combo->currentIndex(), 1);
   EXPECT_EQ(platform::ui::Text(combo), "人民币");
+}
+
+// A line without a break, set or pasted, would cost the wrapping box the square of its length.
+TEST(ControlKit, AGiantRunShowsUnwrappedAndComesBackWhole) {
+  auto window = SampleWindow();
+  window->show();  // a hidden box lays nothing out
+  auto* lines = platform::ui::Find<QPlainTextEdit>(window.get(), "编辑框_网址");
+  const std::string word = Repeated("a", 200000);
+  struct Case {
+    const char* name;
+    std::string text;
+    bool pasted;
+    bool wraps;
+  };
+  const Case cases[] = {
+      {"one giant word set", word, false, false},
+      {"codes joined by commas pasted", Repeated("6901234567908,", 15000), true, false},
+      {"a giant line among short ones", "短行\r\n" + word + "\r\n短行", true, false},
+      {"a run of 1001 characters", Repeated("a", 1001), false, false},
+      {"a run of 1000 characters", Repeated("a", 1000), false, true},
+      {"a giant line of words", Repeated("phone case ", 20000), true, true},
+      {"a giant line of Chinese", Repeated("手机壳", 50000), false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    platform::ui::SetText(lines, "短行");
+    Pump(20);  // laid out and painted, wrapping
+    StallWatch stall;
+    if (c.pasted) {
+      platform::SetClipboardText(c.text);
+      lines->selectAll();
+      lines->paste();
+    } else {
+      platform::ui::SetText(lines, c.text);
+    }
+    Pump(50);
+    EXPECT_LT(stall.longest(), 1000);
+    EXPECT_EQ(lines->lineWrapMode(), c.wraps ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
+    EXPECT_TRUE(platform::ui::Text(lines) == c.text);  // the whole text, for copying
+    // A second giant text in place of the first.
+    platform::ui::SetText(lines, c.text + "b");
+    Pump(20);
+    EXPECT_LT(stall.longest(), 1000);
+    // The run gone, lines wrap again.
+    platform::ui::SetText(lines, "短行");
+    Pump(20);
+    EXPECT_EQ(lines->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+  }
+  // Typing into a run, and undoing it, counts too.
+  platform::ui::SetText(lines, Repeated("a", 1000));
+  lines->moveCursor(QTextCursor::End);
+  lines->insertPlainText("a");
+  EXPECT_EQ(lines->lineWrapMode(), QPlainTextEdit::NoWrap);
+  lines->undo();
+  Pump(20);
+  EXPECT_EQ(lines->lineWrapMode(), QPlainTextEdit::WidgetWidth);
 }
 
 // Captions come from files and servers (site names, titles, statuses): markup shows as written.

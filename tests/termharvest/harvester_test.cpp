@@ -22,9 +22,16 @@
 
 using testsupport::LoopbackServer;
 using testsupport::Pump;
+using testsupport::StallWatch;
 using testsupport::WaitUntil;
 
 namespace {
+
+std::string Repeated(std::string_view piece, int times) {
+  std::string text;
+  for (int i = 0; i < times; ++i) text += piece;
+  return text;
+}
 
 constexpr int kBaiduRow = 0;
 constexpr int kAmazonUsRow = 4;
@@ -136,6 +143,38 @@ TEST_F(HarvesterTest, ListsTheFilteredSuggestionsOfEveryTickedSource) {
   EXPECT_EQ(Results(), (std::vector<std::string>{"case", "stand", "cover"}));
 }
 
+// A service answering a hundred thousand suggestions, then joining them all: the window keeps
+// answering the user throughout.
+TEST_F(HarvesterTest, AHundredThousandSuggestionsLeaveTheWindowServed) {
+  std::vector<std::string> keywords;
+  std::string quoted;
+  for (int n = 0; n < 100000; ++n) {
+    keywords.push_back("kw" + std::to_string(n));
+    quoted += (n ? ",\"" : "\"") + keywords.back() + "\"";
+  }
+  server.setResponder([answer = "[\"phone\",[" + quoted + "],[{\"nodes\":[]},{}],[]]"](const testsupport::RawRequest&) {
+    return LoopbackServer::Answer(answer, "application/json;charset=utf-8");
+  });
+  window->show();  // a hidden list lays nothing out
+  TickOnly({kAmazonUsRow});
+  StallWatch harvest;
+  Harvest("phone");
+  EXPECT_LT(harvest.longest(), 1000);
+  EXPECT_TRUE(Results() == keywords);
+  EXPECT_EQ(Text("编辑框_随机数量"), "100000");
+
+  // Joined without a blank, the keywords make one line that offers no break.
+  StallWatch insert;
+  Click("按钮3");
+  Pump(50);
+  EXPECT_LT(insert.longest(), 1000);
+  std::string joined;
+  for (const std::string& keyword : keywords) joined += (joined.empty() ? "" : ",") + keyword;
+  EXPECT_TRUE(Text("编辑框_关键词抓取_输出亚马逊") == joined);
+  Click("按钮1");
+  EXPECT_TRUE(platform::ClipboardText() == joined);
+}
+
 TEST_F(HarvesterTest, SelectAllTicksOrUnticksEverySource) {
   auto* all = platform::ui::Find<QCheckBox>(window.get(), "选择框3");
   for (bool ticked : {true, false}) {
@@ -201,6 +240,10 @@ TEST(HarvestFilters, WhatTheHarvesterLists) {
        {"phone", true}, {"phone  case", "fast"}},
       {"keyword removed, letter case respected", {"phone case", "Phone case", "phone x", "phonephone"},
        {"phone", false, true}, {"case", "Phone case"}},
+      {"more than 500 bytes is no keyword", {std::string(500, 'a'), std::string(501, 'b'), std::string(100000, 'c')},
+       {"phone"}, {std::string(500, 'a')}},
+      {"bytes count, not characters", {Repeated("手机", 125), Repeated("手机", 125) + "壳"}, {"phone"},
+       {Repeated("手机", 125)}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
