@@ -92,38 +92,29 @@ TEST_F(HttpWorkerTest, StopEndsAFileReadWhileThePeerIsSilent) {
 }
 
 TEST_F(HttpWorkerTest, PauseHoldsTheTransferAndResumeCompletesIt) {
-  SetIdleTimeout(1);  // a pause longer than the idle timeout is no idle time
-  LoopbackServer server = SlowServer(100ms);
-  std::atomic<bool> returned{false};
-  ByteSet body;
-  platform::Worker worker([&] {
-    body = HttpRequest(server.address() + "/slow");
-    returned = true;
-  });
-  ASSERT_TRUE(Eventually([&] { return halfSent.load(); }));
-  worker.Pause();
-  std::this_thread::sleep_for(1500ms);  // the server has sent everything meanwhile
-  EXPECT_FALSE(returned);
-  worker.Resume();
-  ASSERT_TRUE(Eventually([&] { return returned.load(); }));
-  EXPECT_EQ(body, "0123456789");
-}
-
-TEST_F(HttpWorkerTest, APauseDoesNotCountTowardsTheTotalTimeout) {
-  SetSetting("HttpTotalTimeout", "1");
-  LoopbackServer server = SlowServer(1800ms);  // still sending when the worker resumes
-  std::atomic<bool> returned{false};
-  ByteSet body;
-  platform::Worker worker([&] {
-    body = HttpRequest(server.address() + "/slow");
-    returned = true;
-  });
-  ASSERT_TRUE(Eventually([&] { return halfSent.load(); }));
-  worker.Pause();
-  std::this_thread::sleep_for(1500ms);
-  worker.Resume();
-  ASSERT_TRUE(Eventually([&] { return returned.load(); }));
-  EXPECT_EQ(body, "0123456789");
+  // A pause longer than a one-second limit is neither idle time nor time the request takes.
+  struct Case { const char* limit; std::chrono::milliseconds gap; };
+  const Case cases[] = {{"HttpIdleTimeout", 100ms}, {"HttpTotalTimeout", 1800ms}};  // still sending at resume
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.limit);
+    SetSetting(c.limit, "1");
+    halfSent = false;
+    LoopbackServer server = SlowServer(c.gap);
+    std::atomic<bool> returned{false};
+    ByteSet body;
+    platform::Worker worker([&] {
+      body = HttpRequest(server.address() + "/slow");
+      returned = true;
+    });
+    ASSERT_TRUE(Eventually([&] { return halfSent.load(); }));
+    worker.Pause();
+    std::this_thread::sleep_for(1500ms);
+    EXPECT_FALSE(returned);
+    worker.Resume();
+    ASSERT_TRUE(Eventually([&] { return returned.load(); }));
+    EXPECT_EQ(body, "0123456789");
+    platform::DeleteFile(folder.file("setup.ini"));
+  }
 }
 
 TEST_F(HttpWorkerTest, StopReleasesAPausedRequest) {
