@@ -102,7 +102,7 @@ std::string WholeWords(std::uint64_t value) {
 
 }  // namespace
 
-double TextToNumber(std::string_view text) {
+std::optional<double> LeadingNumber(std::string_view text) {
   size_t at = 0;
   while (at < text.size() && (text[at] == ' ' || text[at] == '\t')) ++at;
   bool negative = false;
@@ -113,7 +113,7 @@ double TextToNumber(std::string_view text) {
   if (at < text.size() && text[at] == '.') {
     for (++at; at < text.size() && IsDigit(text[at]); ++at) ++digits;
   }
-  if (digits == 0) return 0;
+  if (digits == 0) return std::nullopt;
   // An exponent counts only with digits of its own.
   if (at < text.size() && (text[at] == 'e' || text[at] == 'E')) {
     size_t exponent = at + 1;
@@ -127,6 +127,8 @@ double TextToNumber(std::string_view text) {
   if (parsed.ec != std::errc()) return 0;  // beyond what a double holds
   return negative ? -value : value;
 }
+
+double TextToNumber(std::string_view text) { return LeadingNumber(text).value_or(0); }
 
 int TextToInteger(std::string_view text) {
   const double value = std::trunc(TextToNumber(text));

@@ -1,10 +1,13 @@
 #pragma once
 // Numbers read from texts and written back: the amount box, the service's answer, the result.
+#include <optional>
 #include <string>
 #include <string_view>
 
 // The number a text begins with: blanks, an optional sign, half-width digits with an optional
-// decimal point and exponent. 0 when the text does not begin with a number.
+// decimal point and exponent. Nothing when the text does not begin with a number.
+std::optional<double> LeadingNumber(std::string_view text);
+// The same, 0 when the text does not begin with a number.
 double TextToNumber(std::string_view text);
 // Its integer part, toward zero, limited to the int range.
 int TextToInteger(std::string_view text);

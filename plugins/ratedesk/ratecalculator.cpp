@@ -20,6 +20,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -32,6 +33,7 @@ constexpr size_t kItemsPerInsert = 1000;
 constexpr std::string_view kFromIndexKey = "兑换的币种";
 constexpr std::string_view kToIndexKey = "兑换币种";
 constexpr std::string_view kPlacesKey = "保留位数";
+constexpr std::string_view kNoRateText = "获取汇率失败，请稍后再试";
 
 bool NamesCurrency(std::string_view item) { return FindText(item, "(") > 0; }
 
@@ -173,13 +175,19 @@ void RateCalculator::ShowConversion(const Conversion& conversion, const std::str
   converting_ = false;
   const int places = TextToInteger(platform::ui::Text(places_));
   const double amount = TextToNumber(conversion.amount);
-  const double value = TextToNumber(converted);
+  // An answer without a converted amount (the service down, busy or refusing) gave no rate, not
+  // a rate of 0.
+  const std::optional<double> value = LeadingNumber(converted);
   const bool inWords = inWords_->isChecked();
   const std::string amountText = inWords ? MoneyWords(amount) : FormatNumber(amount, places);
-  const std::string valueText = inWords ? MoneyWords(value) : FormatNumber(value, places);
   platform::ui::SetText(sourceLabel_, amountText + " " + conversion.fromName + " 可以兑换 ：");
-  platform::ui::SetText(result_, valueText + " " + conversion.toName);
-  if (!rateTime.empty()) {
+  if (value) {
+    const std::string valueText = inWords ? MoneyWords(*value) : FormatNumber(*value, places);
+    platform::ui::SetText(result_, valueText + " " + conversion.toName);
+  } else {
+    platform::ui::SetText(result_, kNoRateText);
+  }
+  if (value && !rateTime.empty()) {
     rateTimeLabel_->show();
     platform::ui::SetText(rateTimeLabel_, "当前汇率更新日期：" + rateTime);
   }

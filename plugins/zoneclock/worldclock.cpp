@@ -17,13 +17,17 @@
 
 const std::array<ClockCity, 4> ClockCities = {{
     {"0", "透明标签_北京时间", "透明标签_北京时间1", "透明标签_北京时间_附加信息", "按钮EX设置系统时间1",
-     "校对当前时间为 北京时间 成功！"},
+     "校对当前时间为 北京时间 成功！",
+     "校对当前时间为 北京时间 失败，系统拒绝修改时间！"},
     {"san-francisco", "透明标签_美国时间", "透明标签_美国时间1", "透明标签_美国时间_附加信息",
-     "按钮EX设置系统时间2", "校对当前时间为 美国太平洋时间 成功！"},
+     "按钮EX设置系统时间2", "校对当前时间为 美国太平洋时间 成功！",
+     "校对当前时间为 美国太平洋时间 失败，系统拒绝修改时间！"},
     {"2", "透明标签_英国时间", "透明标签_英国时间1", "透明标签_英国时间_附加信息", "按钮EX设置系统时间3",
-     "校对当前时间为 英国伦敦时间 成功！"},
+     "校对当前时间为 英国伦敦时间 成功！",
+     "校对当前时间为 英国伦敦时间 失败，系统拒绝修改时间！"},
     {"3", "透明标签_日本时间", "透明标签_日本时间1", "透明标签_日本时间_附加信息", "按钮EX设置系统时间4",
-     "校对当前时间为 日本东京时间 成功！"},
+     "校对当前时间为 日本东京时间 成功！",
+     "校对当前时间为 日本东京时间 失败，系统拒绝修改时间！"},
 }};
 
 namespace {
@@ -134,11 +138,14 @@ void WorldClock::SetClockToCity(int city) {
   // The setting and the refresh after it run on the worker; until they and the message are
   // done the clocks stand still and no second click can start another.
   SetButtonsEnabled(false);
-  worker_.Start([this, target, message = ClockCities[static_cast<size_t>(city)].message] {
+  worker_.Start([this, target, texts = ClockCities[static_cast<size_t>(city)]] {
     if (platform::SetLocalClock(target)) {
-      RefreshWorldClocks(message);
+      RefreshWorldClocks(texts.message);
     } else {
-      Post([this] { Resume(); });
+      Post([this, refusal = texts.refusal] {
+        Resume();
+        platform::MessageBox(refusal, platform::kDefaultMessageTitle, platform::kMbIconWarning, window_);
+      });
     }
   });
 }
@@ -154,7 +161,8 @@ void WorldClock::SetButtonsEnabled(bool enabled) {
 }
 
 void WorldClock::Resume() {
-  SetButtonsEnabled(true);
+  // A clock without a page reading has no time to set.
+  for (size_t i = 0; i < cities_.size(); ++i) cities_[i].button->setEnabled(IsFetched(shown_.times[i]));
   // Shown at once: a click before the first tick would read the waiting text as its time.
   TickWorldClocks();
   ticker_->SetPeriod(kTickPeriod);

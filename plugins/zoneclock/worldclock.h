@@ -23,6 +23,7 @@ struct ClockCity {
   std::string_view pageKey;  // city key of WorldTimeFetch
   std::string_view dateLabel, timeLabel, zoneLabel, button;
   std::string_view message;  // shown once the computer's clock is set to the city's time
+  std::string_view refusal;  // shown when the system would not set it
 };
 extern const std::array<ClockCity, 4> ClockCities;  // Beijing, US Pacific, London, Tokyo
 
@@ -69,6 +70,7 @@ class WorldClock : public QObject {
   // Runs a change on the window thread unless the window is going away meanwhile.
   void Post(std::function<void()> change);
   void SetButtonsEnabled(bool enabled);
+  // Ticking again; the buttons of the cities whose time is known come on.
   void Resume();
 
   QWidget* window_;

@@ -91,6 +91,11 @@ TEST(AmountText, NumbersFromTexts) {
       {".", 0},           {"１２", 0},    {"0x10", 0},    {"inf", 0},    {"1,234", 1},
   };
   for (const auto& [text, value] : cases) EXPECT_DOUBLE_EQ(TextToNumber(text), value) << Readable(text);
+  // A zero that is written is a number; a text without one is not.
+  for (const char* text : {"0", " -0.0", "0}", "1e999"}) EXPECT_TRUE(LeadingNumber(text).has_value()) << text;
+  for (const char* text : {"", "null", "-", ".", "e5", "１２"}) {
+    EXPECT_FALSE(LeadingNumber(text).has_value()) << Readable(text);
+  }
 
   const std::pair<const char*, int> integers[] = {{"2.9", 2}, {"-2.9", -2}, {"abc", 0}, {"0", 0},
                                                   {"11", 11}, {"1e12", 2147483647}};

@@ -297,12 +297,32 @@ TEST_F(RateWindowTest, AHugeTypeListKeepsTheWindowServed) {
   EXPECT_EQ(ToList()->currentRow(), 10);
 }
 
-TEST_F(RateWindowTest, AFailedConversionReadsAsZero) {
-  SetAnswers(typeAnswer, "<html>busy</html>");
+TEST_F(RateWindowTest, AConversionWithoutARateSaysSoAndShowsNoAmount) {
+  const struct {
+    const char* what;
+    std::string answer;  // empty: the service is gone
+  } cases[] = {
+      {"service down", ""},
+      {"busy page", "<html>busy</html>"},
+      {"refused key", R"({"errNum":300202,"errMsg":"Missing apikey"})"},
+      {"no figure", ConversionAnswer("null")},
+  };
   Open();
-  Convert("100", kCnyRow, kUsdRow);
+  Convert("100", kCnyRow, kUsdRow);  // a rate time on show from an earlier conversion
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.answer.empty()) PointServiceAt("http://127.0.0.1:1");
+    else SetAnswers(typeAnswer, c.answer);
+    Convert("100", kIdrRow, kUsdRow);
+    EXPECT_EQ(Readable(Text("编辑框_结果")), Readable("获取汇率失败，请稍后再试"));
+    EXPECT_EQ(Readable(Text("标签_原货币")), Readable("100.00 印度尼西亚卢比 可以兑换 ："));
+    EXPECT_TRUE(Control("标签1")->isHidden());
+    PointServiceAt(server.address());
+  }
+  // A rate that makes nothing of the amount is still a rate.
+  SetAnswers(typeAnswer, ConversionAnswer("0"));
+  Convert("0", kCnyRow, kUsdRow);
   EXPECT_EQ(Readable(Text("编辑框_结果")), Readable("0.00 美元"));
-  EXPECT_EQ(Readable(Text("标签1")), Readable("当前汇率更新日期： "));
   EXPECT_FALSE(Control("标签1")->isHidden());
 }
 

@@ -15,6 +15,7 @@
 #include <QAbstractButton>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <map>
 #include <memory>
@@ -255,7 +256,8 @@ TEST_F(ZoneClockTest, TheClocksRunOnTheComputersClockFromTheRefreshStart) {
   }
 }
 
-TEST_F(ZoneClockTest, AnUnreadablePageShowsAFailedClockThatCannotBeSet) {
+TEST_F(ZoneClockTest, AClockWithoutAPageReadingHasItsButtonOffUntilARefreshReadsIt) {
+  const std::string london = pages["/london/"];
   pages.erase("/london/");
   OpenAndRefresh();
   Tick();
@@ -263,14 +265,26 @@ TEST_F(ZoneClockTest, AnUnreadablePageShowsAFailedClockThatCannotBeSet) {
   EXPECT_EQ(Text(kTimeLabels[2]), "");
   EXPECT_EQ(Text(kZoneLabels[2]), "");
   EXPECT_EQ(Text(kTimeLabels[3]), "00:59:59");  // the others run as usual
-
-  const size_t requests = server.requests().size();
+  const bool usable[] = {true, true, false, true};
+  for (int city = 0; city < 4; ++city) EXPECT_EQ(Button(kButtons[city])->isEnabled(), usable[city]) << city;
   Button(kButtons[2])->click();
-  ASSERT_TRUE(WaitUntil([&] { return Ticker()->Period() == 500 && ButtonsEnabled(); }));
   Pump(100);
   EXPECT_TRUE(ClockSet().empty());
   EXPECT_TRUE(platform::ShownMessageBoxes().empty());
-  EXPECT_EQ(server.requests().size(), requests);
+
+  // The page is back: the refresh after setting another city's time reads it again.
+  {
+    std::lock_guard lock(mutex);
+    pages["/london/"] = london;
+  }
+  Button(kButtons[3])->click();
+  ASSERT_TRUE(WaitUntil([&] { return platform::ShownMessageBoxes().size() == 1; }));
+  const std::vector<std::string> targets = Targets();
+  EXPECT_EQ(std::count(targets.begin(), targets.end(), "/london/"), 2);
+  EXPECT_TRUE(atMessage.buttonsOn);
+  EXPECT_EQ(atMessage.dates[2], "2016-03-22");
+  EXPECT_EQ(atMessage.times[2], "15:59:59");
+  EXPECT_EQ(Text(kZoneLabels[2]), "GMT+0");
 }
 
 TEST_F(ZoneClockTest, EachButtonSetsTheClockToItsCityAndRefreshes) {
@@ -339,21 +353,42 @@ TEST_F(ZoneClockTest, TheRefreshAfterASetTimeClickRunsOnAWorker) {
   EXPECT_EQ(Text(kTimeLabels[0]), "00:00:00");
 }
 
-TEST_F(ZoneClockTest, AClockThatCannotBeSetShowsNothingAndTicksOn) {
+TEST_F(ZoneClockTest, AClockThatCannotBeSetSaysSoAndTicksOn) {
+  const struct {
+    platform::DateTime time;  // a second further on for each message before
+    const char* message;
+  } cases[] = {
+      {{2016, 3, 22, 23, 59, 59}, "校对当前时间为 北京时间 失败，系统拒绝修改时间！"},
+      {{2016, 3, 22, 9, 0, 0}, "校对当前时间为 美国太平洋时间 失败，系统拒绝修改时间！"},
+      {{2016, 3, 22, 16, 0, 1}, "校对当前时间为 英国伦敦时间 失败，系统拒绝修改时间！"},
+      {{2016, 3, 23, 1, 0, 2}, "校对当前时间为 日本东京时间 失败，系统拒绝修改时间！"},
+  };
   OpenAndRefresh();
   Tick();
   setterAnswer = false;
   const size_t requests = server.requests().size();
-  Button(kButtons[3])->click();
-  ASSERT_TRUE(WaitUntil([&] { return Ticker()->Period() == 500 && ButtonsEnabled(); }));
-  Pump(100);
-  ASSERT_EQ(ClockSet().size(), 1u);
-  EXPECT_TRUE(ClockSet()[0] == (platform::DateTime{2016, 3, 23, 0, 59, 59}));
-  EXPECT_TRUE(platform::ShownMessageBoxes().empty());
+  for (int city = 0; city < 4; ++city) {
+    SCOPED_TRACE(city);
+    platform::ClearShownMessageBoxes();
+    atMessage = {};
+    Button(kButtons[city])->click();
+    EXPECT_EQ(Ticker()->Period(), 0);
+    ASSERT_TRUE(WaitUntil([&] { return platform::ShownMessageBoxes().size() == 1; }));
+    const platform::MessageBoxCall shown = platform::ShownMessageBoxes()[0];
+    EXPECT_EQ(shown.text, cases[city].message);
+    EXPECT_EQ(shown.title, "信息：");
+    EXPECT_EQ(shown.flags, platform::kMbIconWarning);
+    EXPECT_EQ(shown.owner, window.get());
+    // Behind the message the clocks tick on and the buttons are back.
+    EXPECT_EQ(atMessage.period, 500);
+    EXPECT_TRUE(atMessage.buttonsOn);
+    ASSERT_EQ(ClockSet().size(), static_cast<size_t>(city + 1));
+    EXPECT_TRUE(ClockSet().back() == cases[city].time);
+  }
   EXPECT_EQ(server.requests().size(), requests);
   now = now + 5;
   Tick();
-  EXPECT_EQ(Text(kTimeLabels[3]), "01:00:04");
+  EXPECT_EQ(Text(kTimeLabels[3]), "01:00:08");
 }
 
 TEST_F(ZoneClockTest, AWindowClosedDuringARefreshEndsItWithoutAnyChange) {
