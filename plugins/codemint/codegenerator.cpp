@@ -377,8 +377,9 @@ void CodeGenerator::ConfirmAvailabilityCheck() {
       return;
     }
   }
-  // An open check window keeps the check it started with.
+  // A window left open checks the new codes in place of its old ones.
   if (checkWindow_) {
+    checkWindow_->StartAvailabilityCheck(checkList_);
     checkWindow_->raise();
     return;
   }
