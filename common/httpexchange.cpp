@@ -155,12 +155,18 @@ bool IsRedirect(long status) {
   return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
 }
 
-std::string HostOf(const std::string& url) {
+std::string_view HostOf(std::string_view url) {
   const size_t start = url.find("://") + 3;
   return url.substr(start, url.find('/', start) - start);
 }
 
 }  // namespace
+
+bool RedirectAllowed(std::string_view from, std::string_view to) {
+  return StartsWithNoCase(to, "https://") || (StartsWithNoCase(to, "http://") && !StartsWithNoCase(from, "https://"));
+}
+
+bool SameHost(std::string_view url, std::string_view other) { return HostOf(url) == HostOf(other); }
 
 void AppendHeaderLine(std::string& block, std::string_view line) {
   if (line.starts_with("HTTP/")) block.clear();  // a new answer begins
@@ -228,16 +234,12 @@ bool RunHttpExchange(HttpExchange& exchange) {
         redirects == kMaxRedirects)
       break;
     const std::string target = next;
-    const bool secureNow = StartsWithNoCase(exchange.url, "https://");
-    // Onward to https always, back from https to http never.
-    if (!StartsWithNoCase(target, "https://") && (secureNow || !StartsWithNoCase(target, "http://")))
-      break;
+    if (!RedirectAllowed(exchange.url, target)) break;
     if (exchange.post && (status == 301 || status == 302 || status == 303)) {
       exchange.post = false;
       curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
     }
-    if (HostOf(target) != HostOf(exchange.url)) {
-      // The caller's cookies are for the host it named, not for one a redirect names.
+    if (!SameHost(target, exchange.url)) {
       std::erase_if(exchange.headerLines,
                     [](const std::string& line) { return StartsWithNoCase(line, "cookie:"); });
       curl_slist_free_all(headers);

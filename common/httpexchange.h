@@ -38,6 +38,12 @@ void PrepareCurl();
 // problem, timeout, or the calling worker told to stop).
 bool RunHttpExchange(HttpExchange& exchange);
 
+// The rules every redirect follows, libcurl's and HttpRequest's own "301 Moved" re-requests,
+// between absolute addresses: onward to https always, back from https to http never;
+bool RedirectAllowed(std::string_view from, std::string_view to);
+// and the caller's cookies only to the host (and port) they were given for.
+bool SameHost(std::string_view url, std::string_view other);
+
 // Adds one answer header line as libcurl hands it over to the header block: a status line
 // starts the block anew.
 void AppendHeaderLine(std::string& block, std::string_view line);

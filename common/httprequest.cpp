@@ -4,6 +4,8 @@
 
 #include <curl/curl.h>
 
+#include <QByteArrayView>
+
 #include <algorithm>
 #include <vector>
 
@@ -93,9 +95,81 @@ void ReadAnswerHeaders(std::string_view rawHeaders, std::string& location, std::
   }
 }
 
+namespace {
+
+// A page's own declaration counts when it begins within its first bytes.
+constexpr size_t kBodyDeclarationBytes = 499;
+
+std::string_view TrimHttpBlanks(std::string_view text) {
+  const size_t begin = text.find_first_not_of(" \t");
+  if (begin == std::string_view::npos) return {};
+  return text.substr(begin, text.find_last_not_of(" \t") + 1 - begin);
+}
+
+std::string LowerAsciiBytes(std::string_view text) {
+  std::string lower(text);
+  for (char& c : lower)
+    if (c >= 'A' && c <= 'Z') c = char(c + 32);
+  return lower;
+}
+
+// The charset parameter of a Content-Type value, lower-cased: parameter names and the charset
+// name go without regard to letter case, and a value may be a quoted string.
+std::string CharsetParameter(std::string_view contentType) {
+  for (size_t at = contentType.find(';'); at < contentType.size();) {
+    ++at;  // past the ";"
+    const size_t nameEnd = std::min(contentType.find_first_of("=;", at), contentType.size());
+    const std::string name = LowerAsciiBytes(TrimHttpBlanks(contentType.substr(at, nameEnd - at)));
+    std::string value;
+    at = nameEnd;
+    if (at < contentType.size() && contentType[at] == '=') {
+      ++at;
+      const bool quoted = at < contentType.size() && contentType[at] == '"';
+      if (quoted) {
+        for (++at; at < contentType.size() && contentType[at] != '"'; ++at) {
+          if (contentType[at] == '\\' && at + 1 < contentType.size()) ++at;  // a quoted pair
+          value += contentType[at];
+        }
+      }
+      const size_t end = std::min(contentType.find(';', at), contentType.size());
+      if (!quoted) value = TrimHttpBlanks(contentType.substr(at, end - at));
+      at = end;
+    }
+    if (name == "charset") return LowerAsciiBytes(value);
+  }
+  return {};
+}
+
+// The value of the last Content-Type line of a header block.
+std::string ContentTypeOf(std::string_view rawHeaders) {
+  std::string contentType;
+  for (const std::string& line : Lines(rawHeaders)) {
+    const size_t colon = line.find(':');
+    if (colon != std::string::npos && LowerAsciiBytes(TrimHttpBlanks(line.substr(0, colon))) == "content-type")
+      contentType = line.substr(colon + 1);
+  }
+  return contentType;
+}
+
+// "charset=utf-8" in a page's first bytes, in any letter case, the value perhaps in quotes.
+bool BodyDeclaresUtf8(std::string_view body) {
+  const std::string head = LowerAsciiBytes(body.substr(0, kBodyDeclarationBytes + 16));
+  for (size_t at = head.find("charset="); at < kBodyDeclarationBytes; at = head.find("charset=", at + 1)) {
+    size_t value = at + 8;
+    if (value < head.size() && (head[value] == '"' || head[value] == '\'')) ++value;
+    if (head.compare(value, 5, "utf-8") == 0) return true;
+  }
+  return false;
+}
+
+// Bytes that are no UTF-8 are no text in it, whatever the answer declares: converting them would
+// destroy them.
+bool IsUtf8(std::string_view bytes) { return QByteArrayView(bytes.data(), qsizetype(bytes.size())).isValidUtf8(); }
+
+}  // namespace
+
 bool DeclaresUtf8(std::string_view rawHeaders, std::string_view body) {
-  const size_t declared = body.find("charset=utf-8");
-  return (declared != std::string_view::npos && declared + 1 < 500) || FindText(rawHeaders, "charset=utf-8") > 0;
+  return BodyDeclaresUtf8(body) || CharsetParameter(ContentTypeOf(rawHeaders)) == "utf-8";
 }
 
 std::string MovedAddress(const std::string& location, std::string_view address) {
@@ -122,23 +196,43 @@ std::string MovedAddress(const std::string& location, std::string_view address) 
 
 namespace {
 
+// What a "301 Moved" re-request carries on from the requests before it.
+struct MovedChain {
+  int requestsLeft = kMaxMovedRequests;
+  std::chrono::steady_clock::duration spent{};  // the total timeout holds for the chain
+  std::string cookieUrl;  // the wire address the caller's cookies were given for; empty: this one
+  bool keepBytes = false;  // the body is handed back as it came
+};
+
+std::string WithoutCookieLines(std::string_view headerText) {
+  std::string kept;
+  for (const std::string& line : Lines(headerText)) {
+    if (StartsWithNoCase(line, "Cookie:")) continue;
+    if (!kept.empty()) kept += "\r\n";
+    kept += line;
+  }
+  return kept;
+}
+
 ByteSet Request(std::string_view address, int method, std::string_view bodyText, std::string* cookieText,
                 std::string* answerCookies, std::string* headerText, std::string* location,
                 bool noAutoRedirect, ByteSet* bodyBytes, std::optional<std::string_view> proxy,
-                std::string* answerHeaders, int movedRequestsLeft, std::chrono::steady_clock::duration spent) {
+                std::string* answerHeaders, MovedChain chain) {
   std::string headers = headerText ? *headerText : std::string();
   HttpExchange exchange;
-  exchange.spent = spent;  // a re-request goes on with the time of the requests before it
+  exchange.spent = chain.spent;
   exchange.agent = AgentOf(headers);
   if (!WireAddress(address, exchange.url)) return {};
+  if (chain.cookieUrl.empty()) chain.cookieUrl = exchange.url;
+  const bool cookiesGo = SameHost(exchange.url, chain.cookieUrl);
+  if (!cookiesGo) headers = WithoutCookieLines(headers);
 
   AddDefaultLine(headers, "Referer:", "Referer: " + std::string(address));
   AddDefaultLine(headers, "Accept:", "Accept: */*");
   AddDefaultLine(headers, "Accept-Language:", "Accept-Language: zh-cn");
   AddDefaultLine(headers, "Content-Type:", "Content-Type: application/x-www-form-urlencoded");
   const std::string headersWithoutCookie = headers;
-  std::string cookies = cookieText ? *cookieText : std::string();
-  if (!cookies.empty()) headers += "\r\nCookie: " + cookies;
+  if (cookieText && !cookieText->empty() && cookiesGo) headers += "\r\nCookie: " + *cookieText;
   if (headerText) *headerText = headers;
 
   exchange.post = method == kHttpPost;
@@ -157,26 +251,26 @@ ByteSet Request(std::string_view address, int method, std::string_view bodyText,
   if (answerHeaders) *answerHeaders = rawHeaders;
   std::string newCookies, movedTo;
   ReadAnswerHeaders(rawHeaders, movedTo, newCookies);
-  if (cookieText) {
-    MergeCookies(*cookieText, newCookies);
-    cookies = *cookieText;
-  }
+  if (cookieText) MergeCookies(*cookieText, newCookies);
   if (answerCookies) *answerCookies = newCookies;
   if (location) *location = movedTo.empty() ? rawHeaders : movedTo;
 
-  if (TextBetween(rawHeaders, "HTTP/1.1 ", " Moved") == "301" && !movedTo.empty() && movedRequestsLeft > 0) {
+  if (TextBetween(rawHeaders, "HTTP/1.1 ", " Moved") == "301" && !movedTo.empty() && chain.requestsLeft > 0) {
     const std::string moved = MovedAddress(movedTo, address);
-    if (!moved.empty()) {
+    if (!moved.empty() && RedirectAllowed(exchange.url, moved)) {
       if (location) location->clear();
       // The re-request adds the merged cookie text as its own single Cookie line.
       if (headerText) *headerText = headersWithoutCookie;
+      --chain.requestsLeft;
+      chain.spent = exchange.spent;
       return Request(moved, method, bodyText, cookieText, answerCookies, headerText, location,
-                     noAutoRedirect, bodyBytes, proxy, answerHeaders, movedRequestsLeft - 1, exchange.spent);
+                     noAutoRedirect, bodyBytes, proxy, answerHeaders, std::move(chain));
     }
   }
 
-  if (DeclaresUtf8(rawHeaders, exchange.answerBody)) return Utf8ToLocal(exchange.answerBody);
-  return exchange.answerBody;
+  const std::string& body = exchange.answerBody;
+  if (!chain.keepBytes && DeclaresUtf8(rawHeaders, body) && IsUtf8(body)) return Utf8ToLocal(body);
+  return body;
 }
 
 }  // namespace
@@ -186,7 +280,14 @@ ByteSet HttpRequest(std::string_view address, int method, std::string_view bodyT
                     bool noAutoRedirect, ByteSet* bodyBytes, std::optional<std::string_view> proxy,
                     std::string* answerHeaders) {
   return Request(address, method, bodyText, cookieText, answerCookies, headerText, location,
-                 noAutoRedirect, bodyBytes, proxy, answerHeaders, kMaxMovedRequests, {});
+                 noAutoRedirect, bodyBytes, proxy, answerHeaders, {});
+}
+
+ByteSet HttpRequestBytes(std::string_view address) {
+  MovedChain chain;
+  chain.keepBytes = true;
+  return Request(address, kHttpGet, {}, nullptr, nullptr, nullptr, nullptr, false, nullptr, std::nullopt,
+                 nullptr, chain);
 }
 
 ByteSet HttpReadFile(std::string_view address, int* statusCode, bool useHttp10, std::string* answerHeaders) {

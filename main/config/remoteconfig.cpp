@@ -33,7 +33,7 @@ std::string Download(std::string_view address) {
   const auto limit = ConfigRequestTimeout();
   platform::RunBesideWindowThread([&] {
     HttpDeadline deadline(limit);
-    body = HttpRequest(address);
+    body = HttpRequestBytes(address);
   });
   return Rc4(Rc4(body, ConfigKeySetting()), MachineKey());
 }

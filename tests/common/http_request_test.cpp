@@ -326,20 +326,21 @@ TEST(HttpRequestTest, CallersCookiesFollowRedirectsOnTheSameHostOnly) {
 TEST(HttpRequestTest, MovedAnswerIsRequestedAgainWithOneCookieLine) {
   LoopbackServer target([](const RawRequest& request) { return LoopbackServer::Answer("moved " + request.target); });
   LoopbackServer origin([&](const RawRequest& request) {
-    if (request.target.starts_with("/site"))
+    if (request.target == "/site")
       return LoopbackServer::Answer("", "text/html", "HTTP/1.1 301 Moved Permanently",
-                                    "Location: " + target.address() + "\r\nSet-Cookie: s=9; path=/\r\n");
+                                    "Location: " + origin.address() + "/landing\r\nSet-Cookie: s=9; path=/\r\n");
+    if (request.target == "/landing") return LoopbackServer::Answer("landed");
     if (request.target == "/path")
       return LoopbackServer::Answer("", "text/html", "HTTP/1.1 301 Moved", "Location: " + target.address() + "/new\r\n");
     return LoopbackServer::Answer("", "text/html", "HTTP/1.1 301 Moved", "Location: /relative\r\n");
   });
   std::string cookies = "a=1", headerText;
-  EXPECT_EQ(HttpRequest(origin.address() + "/site?q=1", kHttpGet, {}, &cookies, nullptr, &headerText, nullptr, true),
-            "moved /site?q=1");
-  ASSERT_EQ(target.requests().size(), 1u);
-  const RawRequest again = target.requests()[0];
+  EXPECT_EQ(HttpRequest(origin.address() + "/site", kHttpGet, {}, &cookies, nullptr, &headerText, nullptr, true),
+            "landed");
+  ASSERT_EQ(origin.requests().size(), 2u);
+  const RawRequest again = origin.requests()[1];
   EXPECT_EQ(HeaderValues(again, "Cookie"), std::vector<std::string>{"s=9; a=1"});
-  EXPECT_EQ(HeaderValues(again, "Referer"), std::vector<std::string>{origin.address() + "/site?q=1"});
+  EXPECT_EQ(HeaderValues(again, "Referer"), std::vector<std::string>{origin.address() + "/site"});
   EXPECT_EQ(cookies, "s=9; a=1");
   EXPECT_TRUE(headerText.ends_with("\r\nCookie: s=9; a=1"));
   EXPECT_EQ(headerText.find("Cookie: a=1"), std::string::npos);
@@ -354,6 +355,60 @@ TEST(HttpRequestTest, MovedAnswerIsRequestedAgainWithOneCookieLine) {
   EXPECT_EQ(origin.requests().size() - before, 6u);
   EXPECT_EQ(origin.requests().back().target, "/relative");
   EXPECT_TRUE(answerHeaders.starts_with("HTTP/1.1 301 Moved"));
+}
+
+TEST(HttpRequestTest, MovedToAnotherHostGoesWithoutTheCallersCookies) {
+  LoopbackServer origin([](const RawRequest&) { return std::string(); });  // answers once `other` exists
+  LoopbackServer other([&](const RawRequest& request) {
+    if (request.target == "/bounce")
+      return LoopbackServer::Answer("", "text/html", "HTTP/1.1 301 Moved", "Location: " + origin.address() + "/back\r\n");
+    return LoopbackServer::Answer("other " + request.target);
+  });
+  origin.setResponder([&](const RawRequest& request) {
+    if (request.target.starts_with("/away"))
+      return LoopbackServer::Answer("", "text/html", "HTTP/1.1 301 Moved", "Location: " + other.address() + "\r\n");
+    if (request.target == "/round")
+      return LoopbackServer::Answer("", "text/html", "HTTP/1.1 301 Moved", "Location: " + other.address() + "/bounce\r\n");
+    return LoopbackServer::Answer("home " + request.target);
+  });
+  std::string cookies = "a=1", headerText = "Cookie: c=3\r\nX-Keep: 1";
+  EXPECT_EQ(HttpRequest(origin.address() + "/away?q=1", kHttpGet, {}, &cookies, nullptr, &headerText, nullptr, true),
+            "other /away?q=1");
+  EXPECT_EQ(HeaderValues(origin.requests().back(), "Cookie"), (std::vector<std::string>{"c=3", "a=1"}));
+  const RawRequest moved = other.requests().back();
+  EXPECT_TRUE(HeaderValues(moved, "Cookie").empty());
+  EXPECT_EQ(HeaderValues(moved, "X-Keep"), std::vector<std::string>{"1"});
+  EXPECT_EQ(headerText.find("Cookie"), std::string::npos);  // the block that was sent last
+  EXPECT_EQ(cookies, "a=1");
+
+  // Back on the host they were given for, the cookies go along again.
+  EXPECT_EQ(HttpRequest(origin.address() + "/round", kHttpGet, {}, &cookies, nullptr, nullptr, nullptr, true),
+            "home /back");
+  EXPECT_TRUE(HeaderValues(other.requests().back(), "Cookie").empty());
+  EXPECT_EQ(HeaderValues(origin.requests().back(), "Cookie"), std::vector<std::string>{"a=1"});
+}
+
+// The one rule for libcurl's redirects and the routine's own "301 Moved" re-requests.
+TEST(HttpRequestTest, RedirectsNeverLeaveHttpsAndCookiesStayWithTheirHost) {
+  struct Case {
+    const char* from;
+    const char* to;
+    bool allowed;
+    bool sameHost;
+  } cases[] = {
+      {"http://a.example/x", "http://a.example/y", true, true},
+      {"http://a.example/x", "https://a.example/y", true, true},
+      {"https://a.example/x", "https://b.example/", true, false},
+      {"https://a.example/x", "http://a.example/x", false, true},
+      {"HTTPS://a.example/x", "Http://a.example/x", false, true},
+      {"http://127.0.0.1:8080/x", "http://127.0.0.1:8081/x", true, false},
+      {"http://a.example/x", "ftp://a.example/x", false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.from) + " -> " + c.to);
+    EXPECT_EQ(RedirectAllowed(c.from, c.to), c.allowed);
+    EXPECT_EQ(SameHost(c.from, c.to), c.sameHost);
+  }
 }
 
 TEST(HttpRequestTest, MovedAnswerWithoutLocationIsNotRequestedAgain) {
@@ -382,6 +437,8 @@ TEST(HttpRequestTest, Utf8AnswersAreConvertedByDeclaration) {
   const auto bodyWithCharsetAt = [&](size_t position) {
     return std::string(position - 1, ' ') + "charset=utf-8" + utf8;
   };
+  std::string binary;
+  for (int byte = 0; byte < 256; ++byte) binary += char(byte);
   struct Case {
     const char* name;
     std::string contentType;
@@ -389,9 +446,13 @@ TEST(HttpRequestTest, Utf8AnswersAreConvertedByDeclaration) {
     bool converted;
   } cases[] = {
       {"header", "text/html; charset=utf-8", utf8, true},
-      {"upper-case header", "text/html; charset=UTF-8", utf8, false},
+      {"upper-case header", "text/html; charset=UTF-8", utf8, true},
+      {"quoted, name in mixed case", "text/html;Charset=\"utf-8\"", utf8, true},
+      {"another charset", "text/html; charset=gbk", "\xD6\xD0", false},
       {"body at byte 499", "text/html", bodyWithCharsetAt(499), true},
       {"body at byte 500", "text/html", bodyWithCharsetAt(500), false},
+      {"meta tag in upper case", "text/html", "<meta charset=\"UTF-8\">" + utf8, true},
+      {"binary bytes", "text/plain; charset=utf-8", binary, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -399,6 +460,39 @@ TEST(HttpRequestTest, Utf8AnswersAreConvertedByDeclaration) {
     const ByteSet body = HttpRequest(server.address() + "/");
     EXPECT_EQ(body, c.converted ? Utf8ToLocal(c.body) : c.body);
   }
+}
+
+TEST(HttpRequestTest, OnlyTheContentTypeCharsetParameterDeclaresUtf8) {
+  struct Case {
+    const char* headers;
+    bool declared;
+  } cases[] = {
+      {"HTTP/1.1 200 OK\r\ncontent-type: text/plain;  CHARSET=Utf-8 \r\n\r\n", true},
+      {"HTTP/1.1 200 OK\r\nContent-Type: text/plain; format=flowed; charset=\"utf-8\"\r\n\r\n", true},
+      {"HTTP/1.1 200 OK\r\nContent-Type: text/plain; title=\"a;charset=utf-8\"\r\n\r\n", false},
+      {"HTTP/1.1 200 OK\r\nContent-Type: text/plain; charset=utf-16\r\nX-Note: charset=utf-8\r\n\r\n", false},
+      {"HTTP/1.1 200 OK\r\nContent-Type: text/plain; charset=utf-8\r\nContent-Type: text/plain; charset=gbk\r\n\r\n", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.headers);
+    EXPECT_EQ(DeclaresUtf8(c.headers, "body"), c.declared);
+  }
+}
+
+TEST(HttpRequestBytesTest, HandsTheBodyBackAsItCameWhateverItDeclares) {
+  // Enciphered bytes may well decode as UTF-8; these do, and stay as they are all the same.
+  const std::string enciphered = u8"\u00e9\u4e2d\U0001F600 charset=utf-8";
+  LoopbackServer server([&](const RawRequest& request) {
+    if (request.target == "/old")
+      return LoopbackServer::Answer("", "text/html", "HTTP/1.1 301 Moved", "Location: /management.txt\r\n");
+    return LoopbackServer::Answer(enciphered, "text/plain; charset=utf-8");
+  });
+  EXPECT_NE(HttpRequest(server.address() + "/management.txt"), enciphered);
+  EXPECT_EQ(HttpRequestBytes(server.address() + "/management.txt"), enciphered);
+  EXPECT_EQ(HttpRequestBytes(server.address() + "/old"), enciphered);
+  const RawRequest request = server.requests().back();
+  EXPECT_EQ(request.target, "/management.txt");
+  EXPECT_EQ(request.method, "GET");
 }
 
 TEST(HttpRequestTest, AddressesWithoutSchemeOrWithAProxy) {
