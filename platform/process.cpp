@@ -83,11 +83,11 @@ bool StartProgram(std::string_view program, const std::vector<std::string>& argu
   return StartDetached(call.target, arguments);
 }
 
-bool EndProcess(int processId) {
-  const ShellCall call{"end", std::to_string(processId), {}, {}};
+bool EndProcess(int processId, bool force) {
+  const ShellCall call{force ? "kill" : "end", std::to_string(processId), {}, {}};
   bool result = false;
   if (Hooked(call, result)) return result;
-  return processId > 0 && ::kill(processId, SIGTERM) == 0;
+  return processId > 0 && ::kill(processId, force ? SIGKILL : SIGTERM) == 0;
 }
 
 void ExitProcess(int exitCode) {

@@ -17,8 +17,8 @@ bool ProcessRunning(int processId);
 
 // Starts a program without a shell and without waiting for it.
 bool StartProgram(std::string_view program, const std::vector<std::string>& arguments = {});
-// Ends a process; true when it was told to end.
-bool EndProcess(int processId);
+// Ends a process; true when it was told to end. A forced end cannot be refused or delayed.
+bool EndProcess(int processId, bool force = false);
 // Ends the own process at once with the exit code (no clean-up runs, as TerminateProcess).
 // Under a test hook the call is recorded as kind "exit" and returns; callers then return too.
 void ExitProcess(int exitCode);
@@ -28,8 +28,8 @@ bool OpenWithShell(std::string_view target, std::string_view verb = "open");
 bool OpenNativeWithShell(std::string_view nativePath, std::string_view verb);
 
 struct ShellCall {
-  std::string kind;     // "start", "end", "exit" or the shell verb
-  std::string target;   // GBK program, page or file; the process id for "end"; the code for "exit"
+  std::string kind;     // "start", "end", "kill" (a forced end), "exit" or the shell verb
+  std::string target;   // GBK program, page or file; the process id to end; the code for "exit"
   std::vector<std::string> arguments;
   std::string nativeTarget;  // the on-disk path of a file or folder opened; empty otherwise
 };

@@ -24,6 +24,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::string_view kTooLarge = "下载出错：文件超过大小上限";
+constexpr std::string_view kWriteFault = "下载出错：无法在磁盘上写入文件";
 // mkostemp's six letters and digits.
 constexpr size_t kPartialSuffixLength = 6;
 
@@ -87,6 +88,8 @@ std::int64_t ContentLength(CURL* curl) {
   return length > 0 ? length : 0;
 }
 
+std::string StatusFault(long status) { return "下载出错：服务器返回状态 " + std::to_string(status); }
+
 // An HTTP answer that ends the transfer without error is the file only with a 2xx status: a
 // redirect that names no new address arrives as its own body.
 std::string HttpStatusFault(CURL* curl) {
@@ -96,7 +99,44 @@ std::string HttpStatusFault(CURL* curl) {
   curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
   const bool http = scheme && ::strncasecmp(scheme, "http", 4) == 0;
   if (!http || (status >= 200 && status < 300)) return {};
-  return "下载出错：HTTP " + std::to_string(status);
+  return StatusFault(status);
+}
+
+bool StartsSecure(std::string_view url) { return url.size() >= 8 && ::strncasecmp(url.data(), "https://", 8) == 0; }
+
+// A download begun over https never leaves it; any other may move between http and https only.
+const char* RedirectSchemes(std::string_view url) { return StartsSecure(url) ? "https" : "http,https"; }
+
+// The row's text for a failed transfer, in the program's own words.
+std::string TransferFault(CURL* curl, CURLcode code, std::string_view url) {
+  long status = 0, redirects = 0;
+  curl_off_t connectTime = 0;
+  curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+  curl_easy_getinfo(curl, CURLINFO_REDIRECT_COUNT, &redirects);
+  curl_easy_getinfo(curl, CURLINFO_CONNECT_TIME_T, &connectTime);
+  switch (code) {
+    case CURLE_HTTP_RETURNED_ERROR: return StatusFault(status);
+    case CURLE_OPERATION_TIMEDOUT:
+      return connectTime > 0 ? "下载出错：服务器长时间没有传来数据" : "下载出错：连接服务器超时";
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_COULDNT_RESOLVE_PROXY: return "下载出错：找不到服务器";
+    case CURLE_COULDNT_CONNECT: return "下载出错：无法连接服务器";
+    case CURLE_SEND_ERROR:
+    case CURLE_RECV_ERROR:
+    case CURLE_GOT_NOTHING:
+    case CURLE_PARTIAL_FILE: return "下载出错：与服务器的连接中断";
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_SSL_CERTPROBLEM:
+    case CURLE_SSL_CACERT_BADFILE: return "下载出错：无法建立安全连接";
+    case CURLE_TOO_MANY_REDIRECTS: return "下载出错：服务器转向次数过多";
+    case CURLE_URL_MALFORMAT: return "下载出错：下载地址无效";
+    case CURLE_UNSUPPORTED_PROTOCOL:
+      if (redirects == 0) return "下载出错：不支持的下载地址";
+      return StartsSecure(url) ? "下载出错：服务器要求转到非 https 地址，已拒绝，安全下载不离开 https"
+                               : "下载出错：服务器要求转到 http 和 https 以外的地址，已拒绝";
+    default: return "下载出错：网络错误（代码 " + std::to_string(code) + "）";
+  }
 }
 
 std::string HexDigest(EVP_MD_CTX* digest) {
@@ -170,7 +210,7 @@ void Downloader::Run(const DownloadTask& task, int generation) {
   std::string temp = (target.parent_path() / (PartialFilePrefix(target) + std::string(kPartialSuffixLength, 'X'))).string();
   const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
   if (fd < 0) {
-    Post(generation, kFailed, 0, "无法写入文件");
+    Post(generation, kFailed, 0, std::string(kWriteFault));
     return;
   }
   std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> digest(EVP_MD_CTX_new(), EVP_MD_CTX_free);
@@ -189,29 +229,27 @@ void Downloader::Run(const DownloadTask& task, int generation) {
   CURL* curl = curl_easy_init();
   transfer.curl = curl;
   transfer.maxBytes = task.maxBytes;
-  char error[CURL_ERROR_SIZE] = {};
   curl_easy_setopt(curl, CURLOPT_URL, task.url.c_str());
   curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https,ftp");
-  curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https,ftp");
+  curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, RedirectSchemes(task.url));
   curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
   curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 10L);
   curl_easy_setopt(curl, CURLOPT_FAILONERROR, 1L);
   // An announced length past the limit fails before any byte is written.
   curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(task.maxBytes));
   curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+  if (!task.trustedCertificates.empty()) curl_easy_setopt(curl, CURLOPT_CAINFO, task.trustedCertificates.c_str());
   curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, 30L);
-  // A transfer that stalls for a minute has failed.
   curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
-  curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, 60L);
+  curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, task.idleSeconds);
   curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, WriteBlock);
   curl_easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);
   curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
   curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, Progress);
   curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &transfer);
-  curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, error);
   const CURLcode code = curl_easy_perform(curl);
   const std::int64_t length = ContentLength(curl);
-  const std::string statusFault = code == CURLE_OK ? HttpStatusFault(curl) : std::string();
+  const std::string statusFault = code == CURLE_OK ? HttpStatusFault(curl) : TransferFault(curl, code, task.url);
   curl_easy_cleanup(curl);
 
   const bool written = !transfer.writeFailed && ::fsync(fd) == 0;
@@ -225,13 +263,13 @@ void Downloader::Run(const DownloadTask& task, int generation) {
     return;
   }
   if (transfer.tooLarge || code == CURLE_FILESIZE_EXCEEDED) return fail(std::string(kTooLarge));
-  if (code != CURLE_OK && !transfer.writeFailed) return fail(std::string("下载出错：") + (*error ? error : curl_easy_strerror(code)));
-  if (!statusFault.empty()) return fail(statusFault);
-  if (!written || !closed) return fail("无法写入文件");
+  if (!transfer.writeFailed && !statusFault.empty()) return fail(statusFault);
+  if (!written || !closed) return fail(std::string(kWriteFault));
   if (!transfer.started) Post(generation, kStarted, length, {});  // an empty file
-  if (!task.sha256.empty() && Lower(task.sha256) != HexDigest(digest.get())) return fail("文件校验失败");
+  if (!task.sha256.empty() && Lower(task.sha256) != HexDigest(digest.get()))
+    return fail("下载出错：文件校验失败，与清单中的 SHA-256 不符");
   const bool program = platform::IsProgramFileName(target.filename().string());
   if (::chmod(temp.c_str(), program ? 0755 : 0644) != 0 || ::rename(temp.c_str(), target.c_str()) != 0)
-    return fail("无法替换文件");
+    return fail("下载出错：无法替换原文件");
   Post(generation, kFinished, received_, "下载完成");
 }

@@ -22,6 +22,10 @@ struct DownloadTask {
   std::string sha256;      // hexadecimal; empty: not checked
   // A file longer than this fails.
   std::int64_t maxBytes = std::int64_t{1} << 30;
+  // A transfer that receives nothing for this long has failed.
+  long idleSeconds = 60;
+  // Certificates to trust instead of the system's (on-disk path); empty: the system's.
+  std::string trustedCertificates;
 };
 
 class Downloader {

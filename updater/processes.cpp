@@ -2,15 +2,12 @@
 
 #include "platform/files.h"
 #include "platform/process.h"
+#include "platform/worker.h"
 #include "updater/updatelist.h"
 
-#include <chrono>
 #include <filesystem>
-#include <thread>
 
 namespace {
-
-constexpr auto kExitWait = std::chrono::seconds(10);
 
 std::string Lower(std::string text) {
   for (char& c : text) c = (c >= 'A' && c <= 'Z') ? char(c + 32) : c;
@@ -32,11 +29,22 @@ bool LiesIn(const std::filesystem::path& file, const std::filesystem::path& fold
 
 bool EndProcessById(int processId, bool idGiven) {
   if (!idGiven) processId = platform::CurrentProcessId();
-  if (processId <= 0 || !platform::EndProcess(processId)) return false;
-  const auto deadline = std::chrono::steady_clock::now() + kExitWait;
-  while (platform::ProcessRunning(processId) && std::chrono::steady_clock::now() < deadline)
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  return true;
+  return processId > 0 && platform::EndProcess(processId);
+}
+
+bool AwaitProcessesEnd(std::vector<int> processIds, std::chrono::milliseconds wait) {
+  // Drops the ended ones; true once none is left or the time is up.
+  const auto awaitUntil = [&processIds](std::chrono::steady_clock::time_point deadline) {
+    while (true) {
+      std::erase_if(processIds, [](int id) { return !platform::ProcessRunning(id); });
+      if (processIds.empty() || std::chrono::steady_clock::now() >= deadline) return true;
+      if (!platform::Wait(20)) return false;
+    }
+  };
+  if (!awaitUntil(std::chrono::steady_clock::now() + wait)) return false;
+  if (processIds.empty()) return true;
+  for (const int id : processIds) platform::EndProcess(id, true);
+  return awaitUntil(std::chrono::steady_clock::now() + wait);
 }
 
 int FindProcessByName(std::string_view name, bool exact, std::string_view folder) {

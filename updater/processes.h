@@ -1,13 +1,17 @@
 #pragma once
 // Ending the programs an update replaces.
+#include <chrono>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
-// Ends the process (the own one when `idGiven` is false) and waits until it has exited, so its
-// files can be replaced; true exactly when it was told to end.
+// Tells the process (the own one when `idGiven` is false) to end; true exactly when it was told.
 bool EndProcessById(int processId, bool idGiven);
+// Waits until every one of the processes has exited, so their files can be replaced; those
+// still running after `wait` are ended by force and waited for as long again. Meant for a
+// worker: false, at once, when the worker is told to stop.
+bool AwaitProcessesEnd(std::vector<int> processIds, std::chrono::milliseconds wait);
 // The first running process, other than the updater, whose program file is named `name` and
 // lies in `folder` (anywhere when `folder` is empty); 0 when none. With `exact` false the
 // names compare without letter case.

@@ -10,6 +10,7 @@
 #include "platform/programfolder.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/timer.h"
+#include "platform/ui/windowthread.h"
 #include "updater/processes.h"
 
 #include <QCheckBox>
@@ -21,6 +22,8 @@
 #include <QStyle>
 #include <QTreeWidget>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 
@@ -41,7 +44,19 @@ std::int64_t UpdateMaxFileBytes() {
   return bytes > 0 ? bytes : kDefault;
 }
 
+// How long programs told to end may take before they are ended by force.
+std::chrono::milliseconds ProgramExitWait() {
+  constexpr long long kDefault = 10000;
+  const long long wait = std::atoll(platform::ReadSetting("Update", "ProgramExitWaitMs", std::to_string(kDefault)).c_str());
+  return std::chrono::milliseconds(wait > 0 ? wait : kDefault);
+}
+
 std::string Kilobytes(std::int64_t bytes) { return std::to_string(bytes / 1024); }
+// A file under a kilobyte is counted in bytes, so it does not read as empty.
+std::string SizeText(std::int64_t bytes) { return bytes < 1024 ? std::to_string(bytes) + "B" : Kilobytes(bytes) + "KB"; }
+// The current file's bar counts kilobytes; a known size gives at least one step, so the bar can
+// end full. An unknown size keeps the bar busy.
+int BarMaximum(std::int64_t bytes) { return bytes > 0 ? static_cast<int>(std::max<std::int64_t>(1, bytes / 1024)) : 0; }
 
 QTreeWidget* MakeDownloadList(QWidget* parent) {
   auto* list = new QTreeWidget(parent);
@@ -101,21 +116,28 @@ UpdaterWindow::UpdaterWindow(std::vector<std::string> arguments, EndFunction end
   connect(Find<QPushButton>(this, "标签下载说明1"), &QPushButton::clicked, this, &UpdaterWindow::OpenProductSite);
 }
 
-UpdaterWindow::~UpdaterWindow() { downloader_.Stop(); }
+UpdaterWindow::~UpdaterWindow() {
+  processWait_.Stop();
+  downloader_.Stop();
+}
+
+void UpdaterWindow::ShowNoUpdate() {
+  platform::MessageBox("暂时没有更新！", platform::kDefaultMessageTitle, platform::kMbIconInformation, this);
+  EndUpdater(0);
+}
 
 void UpdaterWindow::ReadUpdateList() {
-  const auto noUpdate = [this] {
-    platform::MessageBox("暂时没有更新！", platform::kDefaultMessageTitle, platform::kMbIconInformation, this);
-    EndUpdater(0);
-  };
   // Only the main program that handed over is ended by its id, not whatever the id names.
   if (!arguments_.empty()) {
     const int processId = std::atoi(arguments_.front().c_str());
-    if (processId > 0 && ProcessRunsFile(processId, folder_ + "\\" + kMainProgramFile))
-      EndProcessById(processId, true);
+    if (processId > 0 && ProcessRunsFile(processId, folder_ + "\\" + kMainProgramFile) &&
+        EndProcessById(processId, true)) {
+      endingProcesses_.push_back(processId);
+      endingNames_.push_back(kMainProgramFile);
+    }
   }
   const std::string text = ReadTextFile(folder_ + "\\" + std::string(kUpdateListFile));
-  if (text.empty()) return noUpdate();
+  if (text.empty()) return ShowNoUpdate();
   SetStatus("下载状态：正在读取下载文件...");
   UpdateList list = ParseUpdateList(text, folder_);
   openUrl_ = std::move(list.openUrl);
@@ -126,8 +148,20 @@ void UpdaterWindow::ReadUpdateList() {
     if (std::string target = ConfinedTarget(record.localPath, folder_); !target.empty()) targets.push_back(std::move(target));
   Downloader::RemovePartialFiles(targets);
   FillDownloadList();
+  if (endingProcesses_.empty()) return BeginDownloads();
+  // Programs that take their time to end must not hold the window.
+  std::string names;
+  for (const std::string& name : endingNames_) names += (names.empty() ? "" : "、") + name;
+  SetStatus("下载状态：正在等待程序结束：" + names);
+  processWait_.Start([this, ids = endingProcesses_, wait = ProgramExitWait()] {
+    if (AwaitProcessesEnd(ids, wait)) platform::ui::OnWindowThread(this, [this] { BeginDownloads(); });
+  });
+}
+
+void UpdaterWindow::BeginDownloads() {
+  if (ended_) return;  // cancelled while waiting
   SetStatus("下载状态：开始启动下载...");
-  if (records_.empty()) return noUpdate();
+  if (records_.empty()) return ShowNoUpdate();
   currentRow_ = 1;
   StartDownload();
 }
@@ -137,9 +171,13 @@ void UpdaterWindow::FillDownloadList() {
   // Only programs of the updater's own folder are ended, and each has exited before any file is
   // replaced. One scan serves the whole list.
   ProcessList running(folder_);
-  const auto endByName = [&running](std::string_view name) {
+  const auto endByName = [this, &running](std::string_view name) {
     const int processId = running.FindByName(name, false);
-    if (EndProcessById(processId, true)) running.Remove(processId);
+    if (!EndProcessById(processId, true)) return;
+    running.Remove(processId);
+    if (std::ranges::find(endingProcesses_, processId) != endingProcesses_.end()) return;  // ended by id too
+    endingProcesses_.push_back(processId);
+    endingNames_.emplace_back(name);
   };
   for (size_t i = 0; i < records_.size(); ++i) {
     const std::string segment = LastPathSegment(records_[i].localPath);
@@ -158,7 +196,12 @@ void UpdaterWindow::StartDownload() {
   // Every missing level of the target's folder, which lies inside the program folder.
   std::error_code ignored;
   std::filesystem::create_directories(std::filesystem::path(target).parent_path(), ignored);
-  downloader_.Start({record.url, target, record.sha256, UpdateMaxFileBytes()});
+  DownloadTask task;
+  task.url = record.url;
+  task.targetFile = target;
+  task.sha256 = record.sha256;
+  task.maxBytes = UpdateMaxFileBytes();
+  downloader_.Start(std::move(task));
 }
 
 void UpdaterWindow::OnDownloadEvent(int event, std::int64_t size, const std::string& text) {
@@ -168,10 +211,11 @@ void UpdaterWindow::OnDownloadEvent(int event, std::int64_t size, const std::str
   switch (event) {
     case Downloader::kStarted:
       progressTimer->SetPeriod(500);
-      SetCell(row, kColumnSize, Kilobytes(size) + "KB");
+      SetCell(row, kColumnSize, SizeText(size));
       SetRowIcon(row, kIconDownloading);
       fileSize_ = size;
-      currentBar->setMaximum(static_cast<int>(size / 1024));
+      currentBar->setRange(0, BarMaximum(size));
+      currentBar->setValue(0);
       break;
     case Downloader::kFinished: {
       progressTimer->SetPeriod(0);
@@ -184,9 +228,11 @@ void UpdaterWindow::OnDownloadEvent(int event, std::int64_t size, const std::str
       // An answer without a size: the file's size is what arrived.
       if (fileSize_ <= 0) {
         fileSize_ = size;
-        SetCell(row, kColumnSize, Kilobytes(fileSize_) + "KB");
+        SetCell(row, kColumnSize, SizeText(fileSize_));
       }
-      SetCell(row, kColumnReceived, Kilobytes(fileSize_) + "KB");
+      SetCell(row, kColumnReceived, SizeText(fileSize_));
+      currentBar->setRange(0, std::max(1, BarMaximum(fileSize_)));
+      currentBar->setValue(currentBar->maximum());
       if (currentRow_ < static_cast<int>(records_.size())) {
         SetCell(row, kColumnText, text);
         ++currentRow_;
@@ -207,6 +253,10 @@ void UpdaterWindow::OnDownloadEvent(int event, std::int64_t size, const std::str
       SetCell(row, kColumnText, text);
       SetRowIcon(row, kIconFailed);
       progressTimer->SetPeriod(0);
+      // A busy bar would go on moving for a download that has ended.
+      if (currentBar->maximum() == 0) currentBar->setRange(0, 1);
+      currentBar->setValue(0);
+      SetStatus("下载状态：" + FileNameOfPath(records_[row].localPath, true) + " 下载失败");
       break;
   }
 }
@@ -214,11 +264,13 @@ void UpdaterWindow::OnDownloadEvent(int event, std::int64_t size, const std::str
 void UpdaterWindow::UpdateDownloadProgress() {
   const int row = currentRow_ - 1;
   const std::int64_t received = downloader_.ReceivedBytes();
-  Find<QProgressBar>(this, "进度条1")->setValue(static_cast<int>(received / 1024));
-  SetCell(row, kColumnReceived, Kilobytes(received) + "KB");
+  auto* currentBar = Find<QProgressBar>(this, "进度条1");
+  const bool whole = fileSize_ > 0 && received >= fileSize_;
+  currentBar->setValue(whole ? currentBar->maximum() : static_cast<int>(received / 1024));
+  SetCell(row, kColumnReceived, SizeText(received));
   if (fileSize_ > 0) SetCell(row, kColumnState, std::to_string(received * 100 / fileSize_) + "%");
   SetCell(row, kColumnSpeed, Kilobytes(downloader_.Rate()) + "Kb/s");
-  SetStatus("下载状态：正在下载 " + FileNameOfPath(records_[row].localPath));
+  SetStatus("下载状态：正在下载 " + FileNameOfPath(records_[row].localPath, true));
 }
 
 void UpdaterWindow::StartNextDownload() {
@@ -270,6 +322,7 @@ void UpdaterWindow::OpenProductSite() {
 
 void UpdaterWindow::EndUpdater(int exitCode) {
   ended_ = true;
+  processWait_.Stop();
   downloader_.Stop();  // removes a partly downloaded file; the old file stays
   Find<Timer>(this, "时钟1")->SetPeriod(0);
   Find<Timer>(this, "时钟2")->SetPeriod(0);

@@ -1,6 +1,7 @@
 #pragma once
 // UpdaterWindow: reads the download list, ends the programs it replaces, downloads the files
 // one after another with progress per file and over all files, and finishes the update.
+#include "platform/worker.h"
 #include "updater/downloader.h"
 #include "updater/updatelist.h"
 
@@ -45,6 +46,9 @@ class UpdaterWindow : public QWidget {
   void closeEvent(QCloseEvent* event) override;
 
  private:
+  // Once the ended programs have exited: the downloads begin, or there is no update.
+  void BeginDownloads();
+  void ShowNoUpdate();
   void EndUpdater(int exitCode);
   void SetCell(int row, int column, const std::string& text);
   void SetRowIcon(int row, int icon);
@@ -59,5 +63,9 @@ class UpdaterWindow : public QWidget {
   std::int64_t fileSize_ = 0;
   int dataEvents_ = 0;
   bool ended_ = false;
+  // Programs told to end, to be waited for before any file is replaced.
+  std::vector<int> endingProcesses_;
+  std::vector<std::string> endingNames_;
+  platform::Worker processWait_;
   Downloader downloader_;
 };

@@ -28,24 +28,27 @@ TEST(Process, HookReceivesEveryOutsideEffect) {
   });
   EXPECT_TRUE(platform::StartProgram("/prog/Update", {"1234"}));
   EXPECT_FALSE(platform::EndProcess(1));
+  EXPECT_TRUE(platform::EndProcess(1, true));
   EXPECT_TRUE(platform::OpenWithShell("http://127.0.0.1/页"));
   EXPECT_TRUE(platform::OpenWithShell("\\note\\a.txt", "edit"));
   EXPECT_TRUE(platform::OpenNativeWithShell("/note/\xF0\x9F\x98\x80.txt", "edit"));  // no GBK form
   platform::SetShellHook(nullptr);
-  ASSERT_EQ(calls.size(), 5u);
+  ASSERT_EQ(calls.size(), 6u);
   EXPECT_EQ(calls[0].kind, "start");
   EXPECT_EQ(calls[0].target, "/prog/Update");
   EXPECT_EQ(calls[0].arguments, std::vector<std::string>{"1234"});
   EXPECT_EQ(calls[1].kind, "end");
   EXPECT_EQ(calls[1].target, "1");
-  EXPECT_EQ(calls[2].kind, "open");
-  EXPECT_EQ(calls[2].target, "http://127.0.0.1/页");
-  EXPECT_EQ(calls[2].nativeTarget, "");
-  EXPECT_EQ(calls[3].kind, "edit");
-  EXPECT_EQ(calls[3].target, "\\note\\a.txt");
-  EXPECT_EQ(calls[3].nativeTarget, "/note/a.txt");
-  EXPECT_EQ(calls[4].target, "/note/?.txt");
-  EXPECT_EQ(calls[4].nativeTarget, "/note/\xF0\x9F\x98\x80.txt");
+  EXPECT_EQ(calls[2].kind, "kill");
+  EXPECT_EQ(calls[2].target, "1");
+  EXPECT_EQ(calls[3].kind, "open");
+  EXPECT_EQ(calls[3].target, "http://127.0.0.1/页");
+  EXPECT_EQ(calls[3].nativeTarget, "");
+  EXPECT_EQ(calls[4].kind, "edit");
+  EXPECT_EQ(calls[4].target, "\\note\\a.txt");
+  EXPECT_EQ(calls[4].nativeTarget, "/note/a.txt");
+  EXPECT_EQ(calls[5].target, "/note/?.txt");
+  EXPECT_EQ(calls[5].nativeTarget, "/note/\xF0\x9F\x98\x80.txt");
 }
 
 TEST(ProgramFolder, SettableAndWithoutClosingSeparator) {

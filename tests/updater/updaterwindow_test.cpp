@@ -23,6 +23,7 @@
 #include <signal.h>
 #include <sys/stat.h>
 
+#include <atomic>
 #include <condition_variable>
 #include <map>
 #include <memory>
@@ -54,10 +55,10 @@ class UpdaterTest : public testsupport::ProgramFolderTest {
     platform::SetShellHook([this](const platform::ShellCall& call) {
       std::lock_guard lock(callsMutex);
       calls.push_back(call);
-      if (call.kind != "end") return true;
+      if (call.kind != "end" && call.kind != "kill") return true;
       // Only processes this test started are really ended.
       const int id = std::stoi(call.target);
-      return ownProcesses.count(id) && ::kill(id, SIGTERM) == 0;
+      return ownProcesses.count(id) && ::kill(id, call.kind == "kill" ? SIGKILL : SIGTERM) == 0;
     });
     platform::SetMessageBoxScript([this](const platform::MessageBoxCall&) { return answer; });
     platform::ClearShownMessageBoxes();
@@ -86,8 +87,8 @@ class UpdaterTest : public testsupport::ProgramFolderTest {
     window = std::make_unique<UpdaterWindow>(std::move(arguments), [this](int code) { exitCodes.push_back(code); });
     return *window;
   }
-  StandInProgram& StartOwn(const fs::path& file) {
-    programs.push_back(std::make_unique<StandInProgram>(file));
+  StandInProgram& StartOwn(const fs::path& file, bool ignoresEndRequests = false) {
+    programs.push_back(std::make_unique<StandInProgram>(file, ignoresEndRequests));
     ownProcesses.insert(programs.back()->pid());
     return *programs.back();
   }
@@ -104,6 +105,7 @@ class UpdaterTest : public testsupport::ProgramFolderTest {
   int Icon(int row) const { return List()->topLevelItem(row)->data(0, Qt::UserRole).toInt(); }
   QProgressBar* Bar(const char* name) const { return Find<QProgressBar>(window.get(), name); }
   bool FinishShown() const { return !Find(window.get(), "图片框2")->isHidden(); }
+  std::string Status() const { return platform::ui::Text(Find(window.get(), "标签下载说明")); }
   bool RowSettled(int row) const { return Icon(row) == UpdaterWindow::kIconDone || Icon(row) == UpdaterWindow::kIconFailed; }
   std::vector<platform::ShellCall> Calls(const std::string& kind) {
     std::lock_guard lock(callsMutex);
@@ -266,16 +268,24 @@ TEST_F(UpdaterTest, AFailedRowStopsTheSequenceAndKeepsTheOldFile) {
   Serve("/second", "second");
   // A redirect that names no new address is not the file.
   ServeRaw("/moved", "HTTP/1.1 302 Found\r\nContent-Length: 5\r\nConnection: close\r\n\r\nmoved");
+  // Without a size the file's bar is busy until the download ends.
+  ServeRaw("/no-size", "HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n" + good);
   struct Case {
     const char* name;
     std::string row;  // the first row; it must fail
+    std::string fault;  // the row's text
   };
+  const std::string badDigest = std::string(64, '0');
   const std::vector<Case> cases = {
-      {"server error", "0," + Url("/missing") + ",local:\\\\a.txt"},
-      {"redirect without an address", "0," + Url("/moved") + ",local:\\\\a.txt"},
-      {"digest mismatch", "0," + Url("/good") + ",local:\\\\a.txt," + std::string(64, '0')},
-      {"path outside the folder", "0," + Url("/good") + ",local:\\\\..\\a.txt"},
-      {"absolute path elsewhere", "0," + Url("/good") + "," + platform::SystemPath(Base().string()) + "-x\\a.txt"},
+      {"server error", "0," + Url("/missing") + ",local:\\\\a.txt", "下载出错：服务器返回状态 404"},
+      {"redirect without an address", "0," + Url("/moved") + ",local:\\\\a.txt", "下载出错：服务器返回状态 302"},
+      {"digest mismatch", "0," + Url("/good") + ",local:\\\\a.txt," + badDigest,
+       "下载出错：文件校验失败，与清单中的 SHA-256 不符"},
+      {"digest mismatch without a size", "0," + Url("/no-size") + ",local:\\\\a.txt," + badDigest,
+       "下载出错：文件校验失败，与清单中的 SHA-256 不符"},
+      {"path outside the folder", "0," + Url("/good") + ",local:\\\\..\\a.txt", "路径不在程序目录内"},
+      {"absolute path elsewhere", "0," + Url("/good") + "," + platform::SystemPath(Base().string()) + "-x\\a.txt",
+       "路径不在程序目录内"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -289,6 +299,9 @@ TEST_F(UpdaterTest, AFailedRowStopsTheSequenceAndKeepsTheOldFile) {
     WaitUntil([] { return false; }, 200);  // room for a wrongly started next row
     EXPECT_EQ(Icon(0), UpdaterWindow::kIconFailed);
     EXPECT_EQ(Cell(0, 4), "下载失败");
+    EXPECT_EQ(Cell(0, 5), c.fault);
+    EXPECT_EQ(Status(), "下载状态：a.txt 下载失败");
+    EXPECT_GT(Bar("进度条1")->maximum(), 0);  // not busy
     EXPECT_EQ(Icon(1), UpdaterWindow::kIconWaiting);
     EXPECT_EQ(updater.CurrentRow(), 1);
     EXPECT_FALSE(FinishShown());
@@ -325,6 +338,39 @@ TEST_F(UpdaterTest, AnAnswerWithoutSizeCountsWhatArrived) {
   EXPECT_EQ(Cell(0, 2), "4KB");
   EXPECT_EQ(Cell(0, 3), "4KB");
   EXPECT_EQ(OnDisk("s.bin"), body);
+}
+
+// A file under a kilobyte reads in bytes and fills its bar; the row after it is named with its
+// extension while it downloads and when it fails.
+TEST_F(UpdaterTest, SmallFilesShowTheirSizeAndABarThatEndsFull) {
+  for (const size_t size : {size_t{0}, size_t{300}, size_t{1023}}) {
+    SCOPED_TRACE(size);
+    std::atomic<bool> release = false;
+    server.setStreamResponder([&](const RawRequest& request, testsupport::AnswerStream& stream) {
+      if (request.target == "/small") {
+        stream.send(LoopbackServer::Answer(std::string(size, 's'), "application/octet-stream"));
+        return;
+      }
+      while (!release && stream.sleep(std::chrono::milliseconds(10))) {
+      }
+      stream.send("HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+    });
+    WriteList("0," + Url("/small") + ",local:\\\\notes.txt\r\n0," + Url("/later") + ",local:\\\\later.bin");
+    UpdaterWindow& updater = Open();
+    updater.ReadUpdateList();
+    ASSERT_TRUE(WaitUntil([&] { return RowSettled(0); }));
+    EXPECT_EQ(Icon(0), UpdaterWindow::kIconDone);
+    EXPECT_EQ(Cell(0, 2), std::to_string(size) + "B");
+    EXPECT_EQ(Cell(0, 3), std::to_string(size) + "B");
+    EXPECT_EQ(Bar("进度条1")->maximum(), 1);
+    EXPECT_EQ(Bar("进度条1")->value(), 1);
+    updater.UpdateDownloadProgress();
+    EXPECT_EQ(Status(), "下载状态：正在下载 later.bin");
+    release = true;
+    ASSERT_TRUE(WaitUntil([&] { return RowSettled(1); }));
+    EXPECT_EQ(Status(), "下载状态：later.bin 下载失败");
+    EXPECT_EQ(OnDisk("notes.txt"), std::string(size, 's'));
+  }
 }
 
 TEST_F(UpdaterTest, CancelAsksAndLeavesEverythingInPlace) {
@@ -375,7 +421,7 @@ TEST_F(UpdaterTest, EndsOnlyTheMainProgramAndListedProgramsOfItsFolder) {
   WriteList("0," + Url("/helper") + ",local:\\\\helper");
   // The id names a program that is not this folder's main program.
   Open({std::to_string(foreignMain.pid())}).ReadUpdateList();
-  EXPECT_TRUE(helper.Ended());
+  EXPECT_TRUE(WaitUntil([&] { return helper.Ended(); }));
   EXPECT_FALSE(foreignMain.Ended());
   EXPECT_FALSE(foreignHelper.Ended());
   const auto ended = Calls("end");
@@ -396,7 +442,7 @@ TEST_F(UpdaterTest, ReplacesTheRunningMainProgramAndStartsItAgain) {
   UpdaterWindow& updater = Open({std::to_string(mainProgram.pid())});
   updater.show();
   updater.ReadUpdateList();
-  EXPECT_TRUE(mainProgram.Ended());
+  EXPECT_TRUE(WaitUntil([&] { return mainProgram.Ended(); }));
   ASSERT_TRUE(WaitUntil([&] { return FinishShown() || RowSettled(0); }));
   ASSERT_TRUE(FinishShown());
   EXPECT_EQ(OnDisk("TradelarkMain"), newProgram);
@@ -409,6 +455,28 @@ TEST_F(UpdaterTest, ReplacesTheRunningMainProgramAndStartsItAgain) {
   EXPECT_TRUE(started[0].arguments.empty());
   EXPECT_FALSE(platform::PathExists(folder.file("UpdateTemp.tmp")));
   EXPECT_EQ(exitCodes, std::vector<int>{0});
+}
+
+// A listed program that ignores the request to end is waited for beside the window thread, the
+// window saying so, and ended by force once its time is up; then the download begins.
+TEST_F(UpdaterTest, AProgramThatStaysIsWaitedForBesideTheWindowThenForced) {
+  platform::WriteIni(folder.file("setup.ini"), "Update", "ProgramExitWaitMs", "1000");
+  StandInProgram& stubborn = StartOwn(Base() / "helper", true);
+  Serve("/helper", "new helper");
+  WriteList("0," + Url("/helper") + ",local:\\\\helper");
+  testsupport::StallWatch watch;
+  Open().ReadUpdateList();
+  EXPECT_EQ(Status(), "下载状态：正在等待程序结束：helper");
+  EXPECT_EQ(Icon(0), UpdaterWindow::kIconWaiting);
+  ASSERT_TRUE(WaitUntil([&] { return FinishShown() || RowSettled(0); }));
+  EXPECT_TRUE(FinishShown());
+  EXPECT_LT(watch.longest(), 500);
+  EXPECT_TRUE(stubborn.Ended());
+  EXPECT_EQ(stubborn.EndSignal(), SIGKILL);
+  const auto forced = Calls("kill");
+  ASSERT_EQ(forced.size(), 1u);
+  EXPECT_EQ(forced[0].target, std::to_string(stubborn.pid()));
+  EXPECT_EQ(OnDisk("helper"), "new helper");
 }
 
 TEST_F(UpdaterTest, TheLinkOpensTheProductSiteOfTheSettings) {
@@ -512,9 +580,7 @@ TEST_F(UpdaterTest, ALongListEndsEachListedProgramOnce) {
   WriteList(rows);
   Open().ReadUpdateList();
   EXPECT_EQ(List()->topLevelItemCount(), 20009);
-  EXPECT_TRUE(mainProgram.Ended());
-  EXPECT_TRUE(firstHelper.Ended());
-  EXPECT_TRUE(secondHelper.Ended());
+  EXPECT_TRUE(WaitUntil([&] { return mainProgram.Ended() && firstHelper.Ended() && secondHelper.Ended(); }));
   std::multiset<std::string> ended;
   for (const auto& call : Calls("end")) ended.insert(call.target);
   EXPECT_EQ(ended, (std::multiset<std::string>{std::to_string(mainProgram.pid()), std::to_string(firstHelper.pid()),
