@@ -1,5 +1,6 @@
 #include "main/startup/restart.h"
 
+#include "common/messages.h"
 #include "platform/files.h"
 #include "platform/process.h"
 #include "platform/programfolder.h"
@@ -71,7 +72,11 @@ void RestartProgram(int seconds) {
   const std::string program = platform::ProcessProgramFile(0);
   if (program.empty() || !platform::PathExists(program)) return;
   const std::string script = platform::ProgramFolder() + "\\" + std::string(kRestartScriptName);
-  platform::WriteWholeFile(script, RestartScriptText(wait, platform::NativePath(ShortPathOf(program))));
+  // Without its script nothing would start the program again: ending it would only make it vanish.
+  if (!platform::WriteWholeFile(script, RestartScriptText(wait, platform::NativePath(ShortPathOf(program))))) {
+    ShowMessageTo("无法写入重启脚本：" + script + "，程序无法自动重新启动。");
+    return;
+  }
   platform::StartProgram("/bin/sh", {platform::SystemPath(platform::NativePath(script))});
   EndOwnProcess();
 }

@@ -15,7 +15,8 @@ inline constexpr std::string_view kRestartScriptName = "Restart.bat";
 // quoted for the shell, so any path is safe. On-disk (UTF-8) text.
 std::string RestartScriptText(int seconds, std::string_view nativeProgramPath);
 // Writes and starts the restart script, then ends the own process. Waits below 1 give 2.
-// Returns only when the program file cannot be found (or under a test hook).
+// Returns only when the program file cannot be found, when the script cannot be written (after
+// a message naming it), or under a test hook.
 void RestartProgram(int seconds = 2);
 // Linux has no short names: the path itself.
 std::string ShortPathOf(std::string_view path);

@@ -360,7 +360,9 @@ void CodeGenerator::ExportCheckedCodes() {
                                               /*keepWorkingFolder=*/true);
   if (path.empty()) return;
   if (!ContainsText(path, ".txt")) path += ".txt";
-  platform::WriteWholeFile(path, JoinCheckedCodes(*codeList_));
+  if (!platform::WriteWholeFile(path, JoinCheckedCodes(*codeList_))) {
+    platform::MessageBox("无法写入文件：" + path, platform::kDefaultMessageTitle, platform::kMbIconWarning, window_);
+  }
 }
 
 void CodeGenerator::ClearBlockedRanges() {

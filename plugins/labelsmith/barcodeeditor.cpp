@@ -17,8 +17,10 @@
 #include <QCheckBox>
 #include <QColor>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <limits>
 #include <optional>
 
 namespace {
@@ -27,17 +29,23 @@ constexpr std::string_view kExportCaption = "导出所有条形码";
 constexpr std::string_view kStopCaption = "停止";
 constexpr std::chrono::milliseconds kFrame{16};
 
-// The platform's text-to-integer reading: leading blanks, a sign, digits; anything else 0.
-int TextToInt(const std::string& text) { return static_cast<int>(std::strtol(text.c_str(), nullptr, 10)); }
+// The platform's text-to-integer reading: leading blanks, a sign, digits; anything else 0. Kept
+// wide, so that a number past the int range is compared whole instead of wrapping.
+long long TextToNumber(const std::string& text) { return std::strtoll(text.c_str(), nullptr, 10); }
 
 // A batch line names a file inside the chosen folder and nothing else.
 bool IsPlainFileName(std::string_view line) {
   return FindText(line, "\\") == -1 && FindText(line, "/") == -1 && FindText(line, "..") == -1;
 }
 
-std::string RemoveBlanks(std::string text) {
-  std::erase(text, ' ');
-  return text;
+// Blanks and line breaks alone hold no code to export.
+bool HoldsNoCode(std::string_view list) {
+  return list.find_first_not_of(" \r\n") == std::string_view::npos;
+}
+
+void ShowUnwritten(std::string_view path) {
+  platform::MessageBox("无法写入文件：" + std::string(path), platform::kDefaultMessageTitle, platform::kMbIconWarning,
+                       PluginWindow);
 }
 
 QColor ToQColor(int colour) { return QColor(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF); }
@@ -82,11 +90,10 @@ BarcodeEditor::DrawSettings BarcodeEditor::CurrentDrawSettings() const {
 
 BarcodeEditor::Drawing BarcodeEditor::DrawCode(const std::string& code, const DrawSettings& settings) {
   Drawing drawing;
-  int height = TextToInt(settings.heightText);
-  if (height > kMaxBarHeight) {
-    height = kMaxBarHeight;
-    drawing.heightClamped = true;
-  }
+  const long long typed = TextToNumber(settings.heightText);
+  drawing.heightClamped = typed > kMaxBarHeight;
+  const int height =
+      static_cast<int>(std::clamp<long long>(typed, std::numeric_limits<int>::min(), kMaxBarHeight));
   platform::DrawingBoard& board = Board();
   platform::DrawingBoard::Hold hold(board);
   board.Clear();
@@ -131,14 +138,18 @@ void BarcodeEditor::SaveBarcodePicture() {
   std::string path = platform::SaveFileDialog(PluginWindow, HostFolder, "请选择条码保存位置", "*.jpg");
   if (path.empty()) return;
   if (!ContainsText(path, ".jpg")) path += ".jpg";
-  platform::WriteWholeFile(path, Board().PictureBytes());
+  if (!platform::WriteWholeFile(path, Board().PictureBytes())) ShowUnwritten(path);
 }
 
 void BarcodeEditor::CopyBarcodePicture() { platform::SetClipboardPicture(Board().PictureBytes()); }
 
 void BarcodeEditor::EditBarcodePicture() {
   const std::string path = HostFolder + "\\temp.jpg";
-  platform::WriteWholeFile(path, Board().PictureBytes());
+  // Unwritten, the editor would open an earlier picture, or none.
+  if (!platform::WriteWholeFile(path, Board().PictureBytes())) {
+    ShowUnwritten(path);
+    return;
+  }
   platform::OpenWithShell(path, "edit");
 }
 
@@ -173,9 +184,13 @@ void BarcodeEditor::ToggleBatchExport() {
     busy_ = false;
     return;
   }
-  if (RemoveBlanks(platform::ui::Text(Control("编辑框_UPCEAN条形码"))).empty()) return;
   // Widgets belong to the window thread: the worker gets what it reads from them now.
   std::string list = platform::ui::Text(Control("编辑框_UPC列表"));
+  if (HoldsNoCode(list)) {
+    platform::MessageBox("批量导出列表中没有条形码，请先粘贴或输入要导出的条码（一行一条）。",
+                         platform::kDefaultMessageTitle, platform::kMbIconInformation, PluginWindow);
+    return;
+  }
   DrawSettings settings = CurrentDrawSettings();
   const int run = ++run_;
   exportWorker_.Start([this, list = std::move(list), settings = std::move(settings), run] {

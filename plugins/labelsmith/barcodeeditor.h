@@ -18,7 +18,9 @@ constexpr int kEditorBoardWidth = 140;
 constexpr int kEditorBoardHeight = 80;
 constexpr int kEditorOriginX = 10;
 constexpr int kEditorOriginY = 5;
-constexpr int kMaxBarHeight = 65;
+// The tallest bars under which the digits still end inside the board: UPC-A's digit line
+// starts 2 rows lower than EAN-13's, and its digits reach the board's last row at this height.
+constexpr int kMaxBarHeight = 62;
 
 class BarcodeEditor : public QObject {
  public:

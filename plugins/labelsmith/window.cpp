@@ -21,7 +21,7 @@ QWidget* CreatePluginWindow() {
       {"按钮_导出条形码1", Kind::Button, {320, 96, 80, 28}, "制作", {}, "primary"},
       {"标签EX6", Kind::Label, {30, 140, 90, 26}, "条形码高度："},
       {"编辑框_高度", Kind::EditBox, {120, 138, 60, 28}, "50"},
-      {"标签EX7", Kind::Label, {190, 140, 80, 26}, "最大65Px", {}, "hint"},
+      {"标签EX7", Kind::Label, {190, 140, 80, 26}, "最大" + std::to_string(kMaxBarHeight) + "Px", {}, "hint"},
       {"标签EX5", Kind::Label, {30, 182, 100, 26}, "文本背景颜色："},
       {"按钮_导出条形码8", Kind::Button, {130, 180, 32, 28}, "■"},
       {"标签EX4", Kind::Label, {180, 182, 75, 26}, "文本颜色："},

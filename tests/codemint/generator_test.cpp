@@ -491,19 +491,24 @@ TEST_F(GeneratorTest, ExportWritesTheTickedCodes) {
     std::string typed;  // "" cancels
     std::string written;
     bool ticked;
+    std::string unwritten = {};  // the file a message names
   };
   const std::string out = folder.file("out");
   platform::CreateFolder(out);
+  platform::CreateFolder(out + "\\folder.txt");
   const Case cases[] = {
       {out + "\\codes.TXT", out + "\\codes.TXT", true},
       {out + "\\codes", out + "\\codes.txt", true},
       {out + "\\my.txt.bak", out + "\\my.txt.bak", true},
       {out + "\\none", out + "\\none.txt", false},
       {"", "", true},
+      {out + "\\missing\\codes", "", true, out + "\\missing\\codes.txt"},
+      {out + "\\folder", "", true, out + "\\folder.txt"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testsupport::Readable(c.typed));
     platform::ClearShownDialogs();
+    platform::ClearShownMessageBoxes();
     platform::SetDialogScript([&](const platform::DialogCall&) { return platform::DialogAnswer{c.typed}; });
     platform::ui::SetItemChecked(&CodeList(), 0, c.ticked);
     platform::ui::SetItemChecked(&CodeList(), 2, c.ticked);
@@ -519,10 +524,17 @@ TEST_F(GeneratorTest, ExportWritesTheTickedCodes) {
       EXPECT_EQ(platform::ReadWholeFile(c.written), c.ticked ? "6901234567908\r\n6901234567922" : "");
       EXPECT_TRUE(platform::PathExists(c.written));
     }
+    if (c.unwritten.empty()) {
+      EXPECT_TRUE(Messages().empty());
+    } else {
+      ASSERT_EQ(Messages(), std::vector<std::string>{"无法写入文件：" + c.unwritten});
+      EXPECT_EQ(platform::ShownMessageBoxes()[0].owner, window.get());
+    }
   }
   std::vector<std::string> files = platform::ListFolder(out, "*");
   std::sort(files.begin(), files.end());
   EXPECT_EQ(files, (std::vector<std::string>{"codes.TXT", "codes.txt", "my.txt.bak", "none.txt"}));
+  EXPECT_TRUE(platform::FolderExists(out + "\\folder.txt"));
 }
 
 TEST_F(GeneratorTest, ClearingTheBlockedRangesAsksFirst) {

@@ -8,6 +8,7 @@
 #include "platform/ui/drawingboard.h"
 #include "plugins/barcode/drawing.h"
 #include "plugins/contract/plugin.h"
+#include "plugins/labelsmith/barcodeeditor.h"
 #include "tests/support/event_loop.h"
 #include "tests/support/program_folder.h"
 
@@ -111,10 +112,12 @@ TEST_F(LabelSmithTest, OpensEmptyWithItsCaptionAndExample) {
   EXPECT_EQ(Text("窗口EX1"), "条形码编辑器");
   EXPECT_EQ(Text("编辑框_UPCEAN条形码").size(), 13u);
   EXPECT_EQ(Text("编辑框_高度"), "50");
+  EXPECT_EQ(Text("标签EX7"), "最大62Px");
   EXPECT_TRUE(IsBlank(Board().Picture()));
 }
 
 TEST_F(LabelSmithTest, MakeDrawsByLengthAndClampsTheHeight) {
+  constexpr int kNoSymbol = -1000;
   struct Case {
     const char* code;
     const char* height;
@@ -125,9 +128,16 @@ TEST_F(LabelSmithTest, MakeDrawsByLengthAndClampsTheHeight) {
   const Case cases[] = {
       {"6901234567908", "50", 50, "50", "当前绘制类型：EAN-13码"},
       {"036000291452", "40", 40, "40", "当前绘制类型：UPC-A码"},
-      {"6901234567908", "80", 65, "65", "当前绘制类型：EAN-13码"},
+      {"6901234567908", "80", 62, "62", "当前绘制类型：EAN-13码"},
+      {"036000291452", "62", 62, "62", "当前绘制类型：UPC-A码"},
+      {"036000291452", "63", 62, "62", "当前绘制类型：UPC-A码"},
+      // Past the int range: too tall, not wrapped to 0 or below.
+      {"6901234567908", "4294967296", 62, "62", "当前绘制类型：EAN-13码"},
+      {"036000291452", "2147483648", 62, "62", "当前绘制类型：UPC-A码"},
+      {"036000291452", "99999999999999999999", 62, "62", "当前绘制类型：UPC-A码"},
+      {"6901234567908", "-3", -3, "-3", "当前绘制类型：EAN-13码"},  // no lower bound
       {"6901234567908", "abc", 0, "abc", "当前绘制类型：EAN-13码"},
-      {"12345", "50", -1, "50", "当前绘制类型：UPC-A码"},  // no symbol: a cleared board
+      {"12345", "50", kNoSymbol, "50", "当前绘制类型：UPC-A码"},  // a cleared board
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.code + std::string(" ") + c.height);
@@ -136,12 +146,33 @@ TEST_F(LabelSmithTest, MakeDrawsByLengthAndClampsTheHeight) {
     Click("按钮_导出条形码1");
     EXPECT_EQ(Text("编辑框_高度"), c.heightAfter);
     EXPECT_EQ(Text("标签EX3"), c.type);
-    if (c.drawnHeight < 0) {
+    if (c.drawnHeight == kNoSymbol) {
       EXPECT_TRUE(IsBlank(Board().Picture()));
     } else {
       EXPECT_TRUE(Board().PictureBytes() == ExpectedPicture(c.code, c.drawnHeight));
     }
   }
+}
+
+// Drawn on a taller board, a picture the editor's board holds whole leaves the extra rows blank.
+TEST(LabelSmithPicture, DigitsAreWholeAtEveryAllowedHeight) {
+  const auto reachesBelowTheBoard = [](const char* code, int height, bool bold) {
+    platform::DrawingBoard taller(kEditorBoardWidth, kEditorBoardHeight + 20);
+    const bool ean = std::string_view(code).size() == 13;
+    ean ? DrawEan13(code, height, taller, kEditorOriginX, kEditorOriginY, "宋体", bold)
+        : DrawUpcA(code, height, taller, kEditorOriginX, kEditorOriginY, "宋体", bold);
+    const QImage below = taller.Picture().copy(0, kEditorBoardHeight, kEditorBoardWidth, 20);
+    return !IsBlank(below);
+  };
+  for (const char* code : {"6901234567908", "036000291452", "888888888888", "8888888888888"}) {
+    for (bool bold : {true, false}) {
+      SCOPED_TRACE(std::string(code) + (bold ? " bold" : " plain"));
+      for (int height = 0; height <= kMaxBarHeight; ++height)
+        EXPECT_FALSE(reachesBelowTheBoard(code, height, bold)) << height;
+    }
+  }
+  // The largest such height: one more cuts UPC-A's digits.
+  EXPECT_TRUE(reachesBelowTheBoard("036000291452", kMaxBarHeight + 1, true));
 }
 
 TEST_F(LabelSmithTest, BoldBoxRedrawsTheTypedCode) {
@@ -194,16 +225,45 @@ TEST_F(LabelSmithTest, SaveFileNames) {
     EXPECT_TRUE(platform::ReadWholeFile(folder.file(c.written)) == picture) << c.written;
   }
   EXPECT_FALSE(platform::PathExists(folder.file("c.png")));
+  EXPECT_TRUE(Messages().empty());
   const std::vector<std::string> before = FilesIn(folder.path());
   AnswerDialogs("");  // cancelled
   Click("按钮_导出条形码3");
   EXPECT_EQ(FilesIn(folder.path()), before);
+  EXPECT_TRUE(Messages().empty());
 
   const platform::DialogCall call = platform::ShownDialogs().front();
   EXPECT_EQ(call.kind, "save");
   EXPECT_EQ(call.title, "请选择条码保存位置");
   EXPECT_EQ(call.initialFolder, folder.path());
   EXPECT_EQ(call.filters, std::vector<std::string>{"*.jpg"});
+}
+
+TEST_F(LabelSmithTest, UnwrittenPicturesAreReported) {
+  Click("按钮_导出条形码1");
+  ASSERT_TRUE(platform::CreateFolder(folder.file("dir.jpg")));
+  struct Case {
+    std::string chosen, written;
+  };
+  const Case cases[] = {{folder.file("dir.jpg"), folder.file("dir.jpg")},
+                        {folder.file("missing\\a"), folder.file("missing\\a.jpg")}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.chosen);
+    platform::ClearShownMessageBoxes();
+    AnswerDialogs(c.chosen);
+    Click("按钮_导出条形码3");
+    ASSERT_EQ(Messages(), std::vector<std::string>{"无法写入文件：" + c.written});
+    EXPECT_EQ(platform::ShownMessageBoxes()[0].owner, window.get());
+  }
+  EXPECT_TRUE(platform::FolderExists(folder.file("dir.jpg")));
+  EXPECT_FALSE(platform::PathExists(folder.file("missing")));
+
+  // The picture editor is not opened on a picture that was not written.
+  platform::ClearShownMessageBoxes();
+  ASSERT_TRUE(platform::CreateFolder(folder.file("temp.jpg")));
+  Click("按钮_导出条形码5");
+  EXPECT_EQ(Messages(), std::vector<std::string>{"无法写入文件：" + folder.file("temp.jpg")});
+  EXPECT_TRUE(shellCalls.empty());
 }
 
 TEST_F(LabelSmithTest, CopyEditAndPaste) {
@@ -213,6 +273,7 @@ TEST_F(LabelSmithTest, CopyEditAndPaste) {
   EXPECT_TRUE(copied.convertToFormat(QImage::Format_RGB32) == Board().Picture());
 
   Click("按钮_导出条形码5");
+  EXPECT_TRUE(Messages().empty());
   EXPECT_TRUE(platform::ReadWholeFile(folder.file("temp.jpg")) == Board().PictureBytes());
   ASSERT_EQ(shellCalls.size(), 1u);
   EXPECT_EQ(shellCalls[0].kind, "edit");
@@ -243,7 +304,6 @@ TEST_F(LabelSmithTest, BatchExportCounts) {
       // Nothing is written outside the chosen folder.
       {"..\\123456789012\r\n../123456789012\r\n12345678901/\r\n1234567..012", {},
        "批量导出条形码图片完成。失败：4个，成功：0个。"},
-      {"", {}, "批量导出条形码图片完成。失败：0个，成功：0个。"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testsupport::Readable(c.list));
@@ -306,13 +366,31 @@ TEST_F(LabelSmithTest, StopEndsTheExportAtOnceAndShowsTheCounts) {
   EXPECT_EQ(Messages().size(), 1u);
 }
 
-TEST_F(LabelSmithTest, ExportNeedsACodeInTheSingleCodeBox) {
-  AnswerDialogs(ExportFolder());
+TEST_F(LabelSmithTest, ExportLooksAtTheListItExports) {
+  const std::string out = ExportFolder();
+  AnswerDialogs(out);
+  // An empty single-code box does not stop the export of a list.
   SetText("编辑框_UPCEAN条形码", "  ");
   SetText("编辑框_UPC列表", "036000291452");
   Click("按钮_导出条形码2");
-  WaitUntil([] { return false; }, 100);
-  EXPECT_TRUE(platform::ShownDialogs().empty());
+  ASSERT_TRUE(WaitUntil([&] { return !Messages().empty() && Text("按钮_导出条形码2") == "导出所有条形码"; }));
+  EXPECT_EQ(Messages(), std::vector<std::string>{"批量导出条形码图片完成。失败：0个，成功：1个。"});
+  EXPECT_EQ(FilesIn(out), std::vector<std::string>{"036000291452.jpg"});
+
+  // A list without a code says so and asks for no folder.
+  SetText("编辑框_UPCEAN条形码", "6901234567908");
+  for (const char* list : {"", "\r\n", " \r\n  \r\n"}) {
+    SCOPED_TRACE(testsupport::Readable(list));
+    platform::ClearShownDialogs();
+    platform::ClearShownMessageBoxes();
+    SetText("编辑框_UPC列表", list);
+    Click("按钮_导出条形码2");
+    ASSERT_EQ(Messages(), std::vector<std::string>{"批量导出列表中没有条形码，请先粘贴或输入要导出的条码（一行一条）。"});
+    EXPECT_EQ(platform::ShownMessageBoxes()[0].owner, window.get());
+    WaitUntil([] { return false; }, 100);
+    EXPECT_TRUE(platform::ShownDialogs().empty());
+    EXPECT_EQ(Text("按钮_导出条形码2"), "导出所有条形码");
+  }
 }
 
 // The export worker must not walk the window's control tree, which the window thread changes

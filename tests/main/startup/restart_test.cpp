@@ -1,5 +1,6 @@
 #include "main/startup/restart.h"
 #include "platform/files.h"
+#include "platform/messagebox.h"
 #include "platform/process.h"
 #include "tests/support/program_folder.h"
 
@@ -83,6 +84,20 @@ TEST_F(Restart, WritesTheScriptStartsItAndEndsTheProcess) {
     EXPECT_EQ(recorded[1].kind, "exit");
     EXPECT_EQ(recorded[1].target, "0");
   }
+}
+
+TEST_F(Restart, AnUnwrittenScriptIsReportedAndTheProgramKeepsRunning) {
+  platform::ClearShownMessageBoxes();
+  platform::SetMessageBoxScript([](const platform::MessageBoxCall&) { return platform::kAnswerOk; });
+  ASSERT_TRUE(platform::CreateFolder(folder.file("Restart.bat")));  // stands where the script goes
+  RestartProgram();
+  platform::SetMessageBoxScript(nullptr);
+  EXPECT_TRUE(Calls().empty());  // nothing started, and the program is not ended
+  const auto boxes = platform::ShownMessageBoxes();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, "无法写入重启脚本：" + folder.file("Restart.bat") + "，程序无法自动重新启动。");
+  EXPECT_EQ(boxes[0].flags, platform::kMbIconStop);
+  EXPECT_TRUE(platform::FolderExists(folder.file("Restart.bat")));
 }
 
 TEST_F(Restart, WatchdogRestartsAnUnfinishedStartOnly) {
