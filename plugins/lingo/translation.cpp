@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 
 const std::array<Language, 17> SourceLanguages = {{
     {"auto", "自动检测"}, {"zh", "中文"},     {"en", "英语"},     {"ru", "俄语"},     {"jp", "日语"},
@@ -153,24 +154,31 @@ std::string UnescapeUnicode(std::string_view text) {
 namespace {
 
 constexpr std::string_view kNoAnswerText = "翻译失败：没有收到翻译服务的回应，请检查网络后重试";
+constexpr std::string_view kNoTranslationText = "翻译失败：翻译服务没有返回译文，请稍后重试";
 
 bool HoldsTranslations(std::string_view answer) { return FindText(answer, "\",\"trans_result", 1, true) > 0; }
 
-std::string ServiceMessage(std::string_view answer) {
-  return UnescapeUnicode(TextBetween(answer, "errMsg\":\"", "\""));
+// What a piece's answer without translations says: the service's own message where it sent
+// one (an error page, an empty list or a cut-off answer sends none).
+std::string FailureNotice(std::string_view answer) {
+  std::string message = UnescapeUnicode(TextBetween(answer, "errMsg\":\"", "\""));
+  return message.empty() ? std::string(kNoTranslationText) : message;
 }
 
 // Appends the translation of each entry of the answer, unescaped once, followed in side-by-side
-// mode by its source line. Ends early once the worker is told to stop.
-void AddTranslations(std::string_view answer, bool sideBySide, TextArray& translations) {
+// mode by its source line; false when the answer holds none. Ends early once the worker is told
+// to stop.
+bool AddTranslations(std::string_view answer, bool sideBySide, TextArray& translations) {
+  if (!HoldsTranslations(answer)) return false;
   TextArray entries;
   ExtractAllBetween(answer, "{\"src\":", "\"}", entries);
   for (const std::string& entry : entries) {
-    if (platform::StopRequested()) return;
+    if (platform::StopRequested()) break;
     std::string translation = UnescapeUnicode(TextAfter(entry, ",\"dst\":\""));
     if (sideBySide) translation += "\r\n" + UnescapeUnicode(TextBetween(entry, "\"", "\","));
     translations.push_back(std::move(translation));
   }
+  return !entries.empty();
 }
 
 std::string JoinTranslations(const TextArray& translations) {
@@ -182,14 +190,19 @@ std::string JoinTranslations(const TextArray& translations) {
   return OnlyQuestionMarks(result) ? std::string() : result;
 }
 
+// The translations of the pieces before a failed one, then the notice of its failure.
+std::string WithFailureNotice(const TextArray& translations, std::string_view notice) {
+  const std::string before = JoinTranslations(translations);
+  return before.empty() ? std::string(notice) : before + "\r\n\r\n" + std::string(notice);
+}
+
 bool IsUtf8Continuation(char byte) { return (static_cast<unsigned char>(byte) & 0xC0) == 0x80; }
 
 }  // namespace
 
 std::string TranslationResult(std::string_view answer, bool sideBySide) {
-  if (!HoldsTranslations(answer)) return ServiceMessage(answer);
   TextArray translations;
-  AddTranslations(answer, sideBySide, translations);
+  if (!AddTranslations(answer, sideBySide, translations)) return FailureNotice(answer);
   return JoinTranslations(translations);
 }
 
@@ -242,9 +255,46 @@ std::string TranslateRequest(std::string_view text, std::string_view from, std::
     const std::string answer = HttpRequest(address, kHttpGet, {}, nullptr, nullptr, &header, nullptr, false,
                                            nullptr, std::nullopt, &answerHeaders);
     if (platform::StopRequested()) return {};
-    if (answerHeaders.empty()) return std::string(kNoAnswerText);
-    if (!HoldsTranslations(answer)) return ServiceMessage(answer);
-    AddTranslations(answer, sideBySide, translations);
+    if (answerHeaders.empty()) return WithFailureNotice(translations, kNoAnswerText);
+    if (!AddTranslations(answer, sideBySide, translations))
+      return WithFailureNotice(translations, FailureNotice(answer));
   }
   return JoinTranslations(translations);
+}
+
+namespace {
+
+// The length of the longest run of whole GBK characters at the start of the text that fits.
+size_t WholeCharacters(std::string_view text, size_t maxBytes) {
+  size_t at = 0;
+  while (at < maxBytes) {
+    const size_t length = platform::IsGbkLeadByte(static_cast<unsigned char>(text[at])) ? 2 : 1;
+    if (at + length > maxBytes) break;
+    at += length;
+  }
+  return at;
+}
+
+}  // namespace
+
+std::vector<std::string> ShownResultSteps(std::string_view result, size_t maxLineBytes, size_t stepBytes) {
+  std::vector<std::string> steps;
+  std::string step;
+  for (size_t at = 0; at < result.size();) {
+    const size_t lineEnd = result.find('\n', at);
+    const size_t next = lineEnd == std::string_view::npos ? result.size() : lineEnd + 1;
+    const std::string_view line = result.substr(at, next - at);
+    const size_t breakLength = line.ends_with("\r\n") ? 2 : line.ends_with('\n') ? 1 : 0;
+    if (line.size() - breakLength > maxLineBytes) {
+      step.append(line.substr(0, WholeCharacters(line, maxLineBytes)));
+      step.append("……（此行过长，只显示了前" + std::to_string(maxLineBytes) + "字节）");
+      step.append(line.substr(line.size() - breakLength));
+    } else {
+      step.append(line);
+    }
+    at = next;
+    if (step.size() >= stepBytes) steps.push_back(std::exchange(step, {}));
+  }
+  if (!step.empty() || steps.empty()) steps.push_back(std::move(step));
+  return steps;
 }

@@ -30,6 +30,8 @@ inline constexpr LingoSettingKey kSaltSetting{"TranslateSalt", "8072913546"};
 // the translator imports.
 inline constexpr LingoSettingKey kMaxTextBytesSetting{"TranslateMaxTextBytes", "6000"};
 inline constexpr LingoSettingKey kMaxFileBytesSetting{"TranslateMaxFileBytes", "1048576"};
+// The longest line of a result the box shows; laying out a longer one holds the window thread.
+inline constexpr LingoSettingKey kMaxShownLineBytesSetting{"TranslateMaxShownLineBytes", "262144"};
 // The value in HostFolder's setup.ini.
 std::string LingoSetting(const LingoSettingKey& setting);
 // A byte count setting; one that is no positive number takes the default.
@@ -44,8 +46,9 @@ std::string TranslationSign(std::string_view appId, std::string_view text, std::
 std::string UnescapeUnicode(std::string_view text);
 
 // The result text of the service's answer: the translations one below the other with an empty
-// line between (each followed by its source line in side-by-side mode), or the service's error
-// message when the answer holds no translations. A result of nothing but "?" is empty.
+// line between (each followed by its source line in side-by-side mode). An answer that holds no
+// translation gives the service's error message, or a failure notice when it sent none. A result
+// of nothing but "?" is empty.
 std::string TranslationResult(std::string_view answer, bool sideBySide);
 
 // The text in pieces of whole lines, each at most maxBytes long in UTF-8; a line longer than
@@ -54,7 +57,12 @@ std::string TranslationResult(std::string_view answer, bool sideBySide);
 std::vector<std::string> TranslationPieces(std::string_view text, size_t maxBytes);
 
 // Asks the service for the translation of the text, piece by piece, and gives the result text:
-// the translations of all pieces joined as those of one answer. A request that gets no answer
-// at all gives a failure notice.
+// the translations of all pieces joined as those of one answer. When a piece gets no translation
+// the result is the translations of the pieces before it, then the notice of that failure.
 std::string TranslateRequest(std::string_view text, std::string_view from, std::string_view to,
                              bool sideBySide, std::string_view appId, std::string_view secretKey);
+
+// The result as the box shows it, in steps of whole lines of about stepBytes each; the steps one
+// after the other are the shown text. A line longer than maxLineBytes is cut between characters
+// and ends in a notice saying so.
+std::vector<std::string> ShownResultSteps(std::string_view result, size_t maxLineBytes, size_t stepBytes);

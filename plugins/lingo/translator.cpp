@@ -6,6 +6,7 @@
 #include "platform/clipboard.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
+#include "platform/gbk.h"
 #include "platform/ini.h"
 #include "platform/messagebox.h"
 #include "platform/process.h"
@@ -16,13 +17,17 @@
 #include "plugins/textarray/textarray.h"
 
 #include <QAbstractButton>
+#include <QByteArrayView>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QTextCursor>
+#include <QTimer>
 
+#include <algorithm>
 #include <filesystem>
-#include <optional>
+#include <memory>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -36,6 +41,10 @@ namespace {
 
 constexpr std::string_view kSettingsSection = "翻译";
 constexpr std::string_view kBusyText = "正在翻译中，请耐心等候...";
+constexpr std::string_view kUnreadableFileText = "无法读取所选的文件，只能导入普通的TXT文件";
+// The result goes into its box a step of about this many bytes at a time, so the window thread
+// serves its events in between however long the result is.
+constexpr size_t kResultStepBytes = 65536;
 const QColor kPlaceholderColour(0x80, 0x80, 0x80);
 const QColor kTextColour(0, 0, 0);
 
@@ -59,12 +68,36 @@ std::string WebPageTranslationAddress(std::string_view siteAddress) {
          "&source=url&ie=utf8&from=auto&to=zh&render=1";
 }
 
-// The text of a TXT file; none for a file longer than maxBytes, which is not read at all.
-std::optional<std::string> ReadTxtFile(const std::string& path, size_t maxBytes) {
+// The text of a TXT file in the program's GBK, or the message that tells why it is not imported.
+struct ImportedTxt {
+  std::string text = {};
+  std::string refusal = {};
+};
+
+// Today's editors write UTF-8: a file that says so by its byte order mark, or whose bytes are
+// UTF-8 holding more than ASCII, is converted; any other is taken as GBK.
+std::string TxtFileText(std::string bytes) {
+  constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
+  if (bytes.starts_with(kUtf8Bom)) return platform::Utf8ToGbk(std::string_view(bytes).substr(kUtf8Bom.size()));
+  const bool ascii = std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+  if (!ascii && QByteArrayView(bytes).isValidUtf8()) return platform::Utf8ToGbk(bytes);
+  return bytes;
+}
+
+// A file longer than maxBytes is not read at all; neither is one that is no regular file (a
+// folder, a named pipe, a device).
+ImportedTxt ReadTxtFile(const std::string& path, size_t maxBytes) {
+  const std::filesystem::path file = platform::NativePath(path);
   std::error_code error;
-  const std::uintmax_t size = std::filesystem::file_size(platform::NativePath(path), error);
-  if (!error && size > maxBytes) return std::nullopt;
-  return ReadTextFile(path);
+  const bool regular = std::filesystem::is_regular_file(file, error);
+  const std::uintmax_t size = regular ? std::filesystem::file_size(file, error) : 0;
+  if (!regular || error) return {.refusal = std::string(kUnreadableFileText)};
+  if (size > maxBytes)
+    return {.refusal = "TXT文件过大，只能导入不超过" + std::to_string(maxBytes) + "字节的文件"};
+  std::string bytes = platform::ReadWholeFile(path);
+  if (bytes.empty() && size > 0) return {.refusal = std::string(kUnreadableFileText)};
+  bytes.resize(std::min(bytes.find('\0'), bytes.size()));
+  return {.text = TxtFileText(std::move(bytes))};
 }
 
 }  // namespace
@@ -128,8 +161,10 @@ void Translator::InitTranslatorWindow() {
 }
 
 void Translator::StartTranslate() {
+  std::string text = platform::ui::Text(source_);
+  if (text.empty() || text == kSourcePlaceholder) return;  // the grey hint is no text to translate
   platform::ui::SetText(busyText_, kBusyText);
-  Job job{.text = platform::ui::Text(source_),
+  Job job{.text = std::move(text),
           .from = std::string(LanguageCode(sourceLanguage_, SourceLanguages)),
           .to = std::string(LanguageCode(targetLanguage_, TargetLanguages)),
           .sideBySide = sideBySide_->isChecked(),
@@ -144,12 +179,27 @@ void Translator::StartTranslate() {
 void Translator::TranslateWorker(const Job& job, int run) {
   std::string result = TranslateRequest(job.text, job.from, job.to, job.sideBySide, job.appId, job.secretKey);
   if (platform::StopRequested()) return;
-  platform::ui::OnWindowThread(this, [this, run, result = std::move(result)] {
-    if (run != run_) return;
-    platform::ui::SetText(result_, result);
-    platform::ui::SetText(busyText_, "");
-    if (autoCopy_->isChecked()) platform::SetClipboardText(result);
-  });
+  std::vector<std::string> steps =
+      ShownResultSteps(result, LingoByteLimit(kMaxShownLineBytesSetting), kResultStepBytes);
+  auto shown = std::make_shared<const ShownResult>(std::move(result), std::move(steps));
+  platform::ui::OnWindowThread(this, [this, run, shown] { ShowResult(run, shown, 0); });
+}
+
+void Translator::ShowResult(int run, const std::shared_ptr<const ShownResult>& shown, size_t step) {
+  if (run != run_) return;  // a newer translation took over
+  if (step < shown->steps.size()) {
+    if (step == 0) {
+      platform::ui::SetText(result_, shown->steps[0]);
+    } else {
+      QTextCursor end(result_->document());
+      end.movePosition(QTextCursor::End);
+      end.insertText(platform::ToQString(shown->steps[step]).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    }
+    QTimer::singleShot(0, this, [this, run, shown, step] { ShowResult(run, shown, step + 1); });
+    return;
+  }
+  platform::ui::SetText(busyText_, "");
+  if (autoCopy_->isChecked()) platform::SetClipboardText(shown->whole);
 }
 
 bool Translator::SourceBoxKey(const QKeyEvent& key) {
@@ -199,15 +249,14 @@ void Translator::TranslateTxtFile() {
   if (path.empty()) return;
   const size_t maxBytes = LingoByteLimit(kMaxFileBytesSetting);
   fileReader_.Start([this, path, maxBytes] {
-    std::optional<std::string> text = ReadTxtFile(path, maxBytes);
+    ImportedTxt file = ReadTxtFile(path, maxBytes);
     if (platform::StopRequested()) return;
-    platform::ui::OnWindowThread(this, [this, maxBytes, text = std::move(text)] {
-      if (!text) {
-        platform::MessageBox("TXT文件过大，只能导入不超过" + std::to_string(maxBytes) + "字节的文件",
-                             platform::kDefaultMessageTitle, platform::kMbIconInformation, PluginWindow);
+    platform::ui::OnWindowThread(this, [this, file = std::move(file)] {
+      if (!file.refusal.empty()) {
+        platform::MessageBox(file.refusal, platform::kDefaultMessageTitle, platform::kMbIconInformation, PluginWindow);
         return;
       }
-      platform::ui::SetText(source_, *text);
+      platform::ui::SetText(source_, file.text);
       SetTextColour(source_, kTextColour);  // the file's text, not the grey placeholder
       StartTranslate();
     });

@@ -6,8 +6,10 @@
 #include <QObject>
 
 #include <list>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class QAbstractButton;
 class QComboBox;
@@ -43,7 +45,14 @@ class Translator : public QObject {
     std::string appId;
     std::string secretKey;
   };
+  // The whole result, for the clipboard, and the steps in which the box shows it.
+  struct ShownResult {
+    std::string whole;
+    std::vector<std::string> steps;
+  };
   void TranslateWorker(const Job& job, int run);
+  // Puts the result into its box from `step` on, then ends the translation.
+  void ShowResult(int run, const std::shared_ptr<const ShownResult>& shown, size_t step);
   bool SourceBoxKey(const QKeyEvent& key);
   void ShowPlaceholder(bool shown);
   void KeepSettingsFilePrivate() const;

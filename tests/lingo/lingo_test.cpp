@@ -23,6 +23,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProcess>
+#include <QTextDocument>
 #include <QTimer>
 #include <QUrlQuery>
 #include <gtest/gtest.h>
@@ -45,6 +46,8 @@ constexpr const char* kTwoTranslations =
     R"({"src":"good morning","dst":"\u65e9\u4e0a\u597d"}]})";
 constexpr const char* kSignError = R"({"error_code":"54001","errMsg":"\u7b7e\u540d\u9519\u8bef"})";
 constexpr const char* kPageSite = "http://pages.example";
+constexpr const char* kNoTranslationNotice = "翻译失败：翻译服务没有返回译文，请稍后重试";
+constexpr const char* kNoAnswerNotice = "翻译失败：没有收到翻译服务的回应，请检查网络后重试";
 
 // The sign as the service computes it, by a hash of its own.
 std::string ServiceSign(const std::string& appId, const std::string& utf8Text, const std::string& salt,
@@ -110,11 +113,11 @@ class LingoTest : public testsupport::ProgramFolderTest {
   QComboBox* Combo(std::string_view name) { return platform::ui::Find<QComboBox>(window.get(), name); }
   bool Busy() { return Text("透明标签2") == "正在翻译中，请耐心等候..."; }
   // Runs one translation to its end (the busy text goes).
-  void Translate(std::string_view text) {
+  void Translate(std::string_view text, int milliseconds = 10000) {
     SetText("编辑框_原文", text);
     Click("按钮3");
     EXPECT_TRUE(Busy());
-    ASSERT_TRUE(WaitUntil([&] { return !Busy(); }));
+    ASSERT_TRUE(WaitUntil([&] { return !Busy(); }, milliseconds));
   }
   void SendKey(int key, Qt::KeyboardModifiers modifiers, bool autoRepeat = false) {
     QKeyEvent press(QEvent::KeyPress, key, modifiers, QString(), autoRepeat);
@@ -206,7 +209,7 @@ TEST_F(LingoTest, ChineseTextGoesAsUtf8WithTheSignTheServiceComputes) {
   EXPECT_EQ(server.requests().back().header("apikey"), "111");
 }
 
-TEST_F(LingoTest, AnswersWithoutATranslationShowTheServiceMessageOrNothing) {
+TEST_F(LingoTest, AnswersWithoutATranslationShowTheServiceMessageOrAFailureNotice) {
   struct Case {
     std::string answer;
     const char* result;
@@ -216,8 +219,8 @@ TEST_F(LingoTest, AnswersWithoutATranslationShowTheServiceMessageOrNothing) {
       {R"({"error_code":"52003","errMsg":"UNAUTHORIZED USER"})", "UNAUTHORIZED USER"},
       // A translation into a script GBK lacks arrives as question marks: nothing shows.
       {R"({"from":"en","to":"th","trans_result":[{"src":"cat","dst":"\u0e41\u0e21\u0e27"}]})", ""},
-      {"<html>gateway</html>", ""},
-      {"", ""},
+      {"<html>gateway</html>", kNoTranslationNotice},
+      {"", kNoTranslationNotice},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.answer);
@@ -230,7 +233,54 @@ TEST_F(LingoTest, AnswersWithoutATranslationShowTheServiceMessageOrNothing) {
   WriteLingoSetting("TranslateServiceAddress", "http://127.0.0.1:1");
   SetText("编辑框_结果", "earlier");
   Translate("apple");
-  EXPECT_EQ(Text("编辑框_结果"), "翻译失败：没有收到翻译服务的回应，请检查网络后重试");
+  EXPECT_EQ(Text("编辑框_结果"), kNoAnswerNotice);
+}
+
+// A piece that fails in any way ends the translation: the box shows the translations of the
+// pieces before it, then what the service said, or a notice that it said nothing useful.
+TEST_F(LingoTest, AFailedPieceKeepsTheTranslationsBeforeItAndShowsTheFailure) {
+  WriteLingoSetting("TranslateMaxTextBytes", "10");
+  WriteLingoSetting("HttpIdleTimeout", "1");
+  OpenWindow();
+  using Failure = std::function<void(testsupport::AnswerStream&)>;
+  struct Case {
+    const char* what;
+    Failure fail;
+    const char* notice;
+  };
+  auto answering = [](std::string raw) { return [raw](testsupport::AnswerStream& stream) { stream.send(raw); }; };
+  const Case cases[] = {
+      {"status 500, no body", answering(LoopbackServer::Answer("", "text/html", "HTTP/1.1 500 Internal Server Error")),
+       kNoTranslationNotice},
+      {"an HTML page", answering(LoopbackServer::Answer("<html><body>busy</body></html>")), kNoTranslationNotice},
+      {"an empty list", answering(LoopbackServer::Answer(R"({"trans_result":[]})", "application/json")),
+       kNoTranslationNotice},
+      {"the service's message", answering(LoopbackServer::Answer(kSignError, "application/json")), "签名错误"},
+      {"headers, then silence",
+       [](testsupport::AnswerStream& stream) {
+         stream.send("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 500\r\n\r\n{\"from\":");
+         while (stream.sleep(std::chrono::milliseconds(20))) {
+         }
+       },
+       kNoTranslationNotice},
+      {"closed, no reply", [](testsupport::AnswerStream&) {}, kNoAnswerNotice},
+  };
+  Failure failure;
+  server.setStreamResponder([&](const testsupport::RawRequest& request, testsupport::AnswerStream& stream) {
+    if (QueryItem(request.target, "q") == "apple") {
+      stream.send(LoopbackServer::Answer(R"({"to":"zh","trans_result":[{"src":"apple","dst":"\u82f9\u679c"}]})"));
+    } else {
+      failure(stream);
+    }
+  });
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    failure = c.fail;
+    Translate("apple\r\nno pear");  // two pieces: the second fails
+    EXPECT_EQ(Text("编辑框_结果"), std::string("苹果\r\n\r\n") + c.notice);
+    Translate("no pear");  // one piece: the notice alone
+    EXPECT_EQ(Text("编辑框_结果"), c.notice);
+  }
 }
 
 // A long text goes in pieces of whole lines to a service as strict as a real one: it refuses
@@ -312,26 +362,75 @@ TEST(TranslationPieces, CutAtLineBreaksOrBetweenCharacters) {
   }
 }
 
-// A translation or a service message of one giant word leaves the window served; the box holds
-// the whole result, as the automatic copy has it.
+// A translation or a service message of one giant word, a giant line, or an answer of a great
+// many entries leaves the window served: the box takes the result in steps, and shows a line
+// past the bound cut, saying so. The automatic copy has the whole result.
 TEST_F(LingoTest, AGiantResultLeavesTheWindowServed) {
   window->show();  // a hidden box lays nothing out
   answer = kSignError;
   Translate("apple");
   testsupport::Pump(20);  // a line shown, wrapping
   Tick("选择框1", true);
-  const std::string word(200000, 'a');
-  for (const std::string& giant : {R"({"from":"zh","to":"en","trans_result":[{"src":"x","dst":")" + word + R"("}]})",
-                                   R"({"error_code":"54001","errMsg":")" + word + R"("})"}) {
-    SCOPED_TRACE(giant.substr(0, 30));
+  struct Case {
+    const char* what;
+    std::string answer;
+    std::string shown;
+    std::string copied;
+  };
+  const std::string word(200000, 'a'), line(4 << 20, 'a');
+  std::string entries = R"({"from":"en","to":"zh","trans_result":[)", translations;
+  for (int i = 0; i < 300000; ++i) {
+    entries += std::string(i ? "," : "") + R"({"src":"line","dst":"\u884c)" + std::to_string(i) + R"("})";
+    translations += (i ? "\r\n\r\n行" : "行") + std::to_string(i);
+  }
+  entries += "]}";
+  const std::string cut = line.substr(0, 262144) + "……（此行过长，只显示了前262144字节）";
+  const Case cases[] = {
+      {"a giant word", R"({"from":"zh","to":"en","trans_result":[{"src":"x","dst":")" + word + R"("}]})", word, word},
+      {"a giant message", R"({"error_code":"54001","errMsg":")" + word + R"("})", word, word},
+      {"a line of 4 MB", R"({"from":"zh","to":"en","trans_result":[{"src":"x","dst":")" + line + R"("}]})", cut, line},
+      {"300,000 entries", entries, translations, translations},
+  };
+  auto* box = platform::ui::Find<QPlainTextEdit>(window.get(), "编辑框_结果");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
     platform::SetClipboardText("");
-    answer = giant;
+    answer = c.answer;
+    int changes = 0;
+    const QMetaObject::Connection counting =
+        QObject::connect(box->document(), &QTextDocument::contentsChange, [&] { ++changes; });
     StallWatch stall;
-    Translate("x");
+    Translate("x", 60000);
     testsupport::Pump(50);
+    QObject::disconnect(counting);
     EXPECT_LT(stall.longest(), 1000);
-    EXPECT_FALSE(Text("编辑框_结果").empty());
-    EXPECT_TRUE(Text("编辑框_结果") == platform::ClipboardText());
+    EXPECT_TRUE(Text("编辑框_结果") == c.shown) << Text("编辑框_结果").size();
+    EXPECT_TRUE(platform::ClipboardText() == c.copied);
+    if (c.shown.size() > 1000000) {
+      EXPECT_GT(changes, 10);  // in steps
+    }
+  }
+}
+
+TEST(ShownResultSteps, WholeLinesWithOverlongOnesCut) {
+  const std::string notice = "……（此行过长，只显示了前4字节）";
+  struct Case {
+    std::string result;
+    size_t stepBytes;
+    std::vector<std::string> steps;
+  };
+  const Case cases[] = {
+      {"", 8, {""}},
+      {"ab\r\n\r\ncd", 100, {"ab\r\n\r\ncd"}},
+      {"ab\r\n\r\ncd\r\nef", 4, {"ab\r\n", "\r\ncd\r\n", "ef"}},  // steps end after a line break
+      {"abcdef\r\ngh", 100, {"abcd" + notice + "\r\ngh"}},
+      {"a中文\nb", 100, {"a中" + notice + "\nb"}},  // not in the middle of a character
+      {"中文字", 100, {"中文" + notice}},
+      {"abcd\r\n", 100, {"abcd\r\n"}},  // at the bound
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(Readable(c.result));
+    EXPECT_EQ(ShownResultSteps(c.result, 4, c.stepBytes), c.steps);
   }
 }
 
@@ -353,7 +452,8 @@ TEST(TranslationResult, CutsTheAnswer) {
       {entries(R"({"src":"cat","dst":"\u0e41"})"), true, "?\r\ncat"},
       // Letter case of the list's name does not matter; escapes below 0xFF stay.
       {R"({"from":"en","to":"fra","TRANS_RESULT":[{"src":"cafe","dst":"caf\u00e9"}]})", false, "caf\\u00e9"},
-      {entries(""), false, ""},
+      {entries(""), false, "翻译失败：翻译服务没有返回译文，请稍后重试"},
+      {entries("{\"error\":1}"), false, "翻译失败：翻译服务没有返回译文，请稍后重试"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.answer);
@@ -480,6 +580,24 @@ TEST_F(LingoTest, ThePlaceholderGoesOnFocusAndComesBackWhenEmpty) {
   SendFocus(QEvent::FocusIn);
   EXPECT_EQ(Text("编辑框_原文"), "typed");
   EXPECT_EQ(SourceColour(), QColor(0, 0, 0));
+}
+
+// An empty box, or one showing the grey hint, has nothing to translate: nothing is sent.
+TEST_F(LingoTest, TheGreyHintIsNeverSent) {
+  SetText("编辑框_结果", "earlier");
+  Click("按钮3");
+  SendKey(Qt::Key_T, Qt::ControlModifier);
+  SendFocus(QEvent::FocusIn);
+  Click("按钮3");  // focus in emptied the box
+  SendKey(Qt::Key_Q, Qt::ControlModifier);
+  SendKey(Qt::Key_T, Qt::ControlModifier);
+  EXPECT_FALSE(Busy());
+  testsupport::Pump(200);
+  EXPECT_TRUE(server.requests().empty());
+  EXPECT_EQ(Text("编辑框_结果"), "earlier");
+
+  Translate("apple");
+  EXPECT_EQ(server.requests().size(), 1u);
 }
 
 TEST_F(LingoTest, CtrlTTranslatesOnTheWorkerAndCtrlQEmptiesTheBox) {
@@ -632,6 +750,57 @@ TEST_F(LingoTest, ATxtFilePastTheLimitIsRefusedUnread) {
   ASSERT_TRUE(WaitUntil([&] { return !server.requests().empty() && !Busy(); }));
   EXPECT_EQ(Text("编辑框_原文"), std::string(98, 'b') + "\r\n");
   EXPECT_EQ(platform::ShownMessageBoxes().size(), 1u);
+}
+
+TEST_F(LingoTest, WhatIsNoRegularFileIsRefusedAndTheTypedTextStays) {
+  const std::string pipe = folder.file("管道.txt"), directory = folder.file("dir.txt");
+  ASSERT_EQ(::mkfifo(platform::NativePath(pipe).c_str(), 0600), 0);
+  ASSERT_TRUE(platform::CreateFolder(directory));
+  platform::SetMessageBoxScript([](const platform::MessageBoxCall&) { return platform::kAnswerOk; });
+  for (const std::string& chosen : {pipe, directory, std::string("/dev/zero"), folder.file("gone.txt")}) {
+    SCOPED_TRACE(chosen);
+    platform::ClearShownMessageBoxes();
+    platform::SetDialogScript([&](const platform::DialogCall&) { return platform::DialogAnswer{chosen}; });
+    SetText("编辑框_原文", "before");
+    Click("按钮5");
+    ASSERT_TRUE(WaitUntil([] { return !platform::ShownMessageBoxes().empty(); }));
+    EXPECT_EQ(platform::ShownMessageBoxes()[0].text, "无法读取所选的文件，只能导入普通的TXT文件");
+    testsupport::Pump(50);
+    EXPECT_EQ(Text("编辑框_原文"), "before");
+    EXPECT_FALSE(Busy());
+  }
+  EXPECT_TRUE(server.requests().empty());
+}
+
+// Files as today's editors write them (UTF-8, with or without a byte order mark) and as older
+// ones did (GBK) all import as the program's text.
+TEST_F(LingoTest, UtfEightAndGbkTxtFilesImportAsTheSameText) {
+  std::string gbk;
+  for (int i = 0; i < 3000; ++i) gbk += "第" + std::to_string(i) + "行：你好，世界\r\n";
+  const std::string utf8 = platform::GbkToUtf8(gbk);
+  struct Case {
+    const char* what;
+    std::string bytes;
+    std::string text;
+  };
+  const Case cases[] = {
+      {"UTF-8", utf8, gbk},
+      {"UTF-8 with a byte order mark", "\xEF\xBB\xBF" + utf8, gbk},
+      {"ASCII with a byte order mark", "\xEF\xBB\xBF" "apple", "apple"},
+      {"GBK", gbk, gbk},
+      {"ASCII", "apple\r\n", "apple\r\n"},
+  };
+  std::string chosen;
+  platform::SetDialogScript([&](const platform::DialogCall&) { return platform::DialogAnswer{chosen}; });
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    chosen = folder.file("导入.txt");
+    ASSERT_TRUE(platform::WriteWholeFile(chosen, c.bytes));
+    SetText("编辑框_原文", "before");
+    Click("按钮5");
+    ASSERT_TRUE(WaitUntil([&] { return Text("编辑框_原文") != "before" && !Busy(); }, 20000));
+    EXPECT_TRUE(Text("编辑框_原文") == c.text) << Readable(Text("编辑框_原文").substr(0, 40));
+  }
 }
 
 // The stand-in site that scripts/run serves checks the sign with a hash of its own.
