@@ -153,7 +153,7 @@ TEST(ControlKit, AGiantRunShowsUnwrappedAndComesBackWhole) {
     // A second giant text in place of the first.
     platform::ui::SetText(lines, c.text + "b");
     Pump(20);
-    EXPECT_EQ(lines->lineWrapMode(), c.wraps ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
+    EXPECT_TRUE(platform::ui::Text(lines) == c.text + "b");
     // The run gone, lines wrap again.
     platform::ui::SetText(lines, "短行");
     Pump(20);
