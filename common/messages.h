@@ -1,13 +1,12 @@
 #pragma once
 // The main program's message boxes and its run log "rz.log".
 #include "platform/datetime.h"
+#include "tradelark/version.h"
 
 #include <string>
 #include <string_view>
 
 class QWidget;
-
-constexpr std::string_view kProgramTitle = "VelmoraTradelark2016";
 
 // The owner of boxes shown without one: the main window, set by the main program.
 void SetDefaultMessageOwner(QWidget* owner);

@@ -10,6 +10,7 @@
 #include "main/startup/start.h"
 #include "platform/messagebox.h"
 #include "platform/process.h"
+#include "platform/ui/browserbox.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/logo.h"
 #include "platform/ui/skinframe.h"
@@ -32,7 +33,7 @@ std::vector<platform::ui::ControlSpec> MainWindowControls() {
   const std::string home = "外形框_首页";
   const std::string sites = "外形框EX_自定义网址";
   std::vector<platform::ui::ControlSpec> controls = {
-      {"窗口EX1", Kind::SkinFrame, {0, 0, kMainWindowWidth, kHeaderHeight}, "VelmoraTradelark2016"},
+      {"窗口EX1", Kind::SkinFrame, {0, 0, kMainWindowWidth, kHeaderHeight}, std::string(kProgramTitle)},
       {"图片框EX6", Kind::PictureBox, {14, 12, 36, 36}, "", "", "logo"},
       {"编辑框EX_搜索", Kind::EditBox, {330, 14, 400, 32}, "", "", "search"},
       {"超级按钮EX1", Kind::SuperButton, {734, 14, 56, 32}, "", "", "searchButton"},
@@ -52,7 +53,8 @@ std::vector<platform::ui::ControlSpec> MainWindowControls() {
       {"编辑框_搜索", Kind::EditBox, {16, 162, 722, 36}, "", home, "search"},
       {"按钮2", Kind::Button, {746, 162, 104, 36}, "百度搜素", home, "primary"},
       {"图片框_浏览框", Kind::PictureBox, {16, 214, 560, 359}, "", home, "card"},
-      {"超文本浏览框1", Kind::BrowserBox, {-2, -2, 610, 409}, "", "图片框_浏览框"},
+      {"超文本浏览框1", Kind::Custom, {-2, -2, 610, 409}, "", "图片框_浏览框", nullptr, 0,
+       [](QWidget* parent) { return new platform::ui::BrowserBox(parent); }},
       {"标签EX累计生成3", Kind::Label, {592, 214, 200, 26}, "记事本", home, "heading"},
       {"编辑框_新建", Kind::EditBox, {592, 248, 258, 30}, "", home},
       {"按钮5", Kind::Button, {592, 286, 84, 30}, "新建记事", home, "primary"},
@@ -90,7 +92,7 @@ QImage MagnifierPicture() {
 }  // namespace
 
 MainWindow::MainWindow() {
-  platform::ui::BuildWindow(this, "VelmoraTradelark2016", {kMainWindowWidth, kMainWindowHeight},
+  platform::ui::BuildWindow(this, kProgramTitle, {kMainWindowWidth, kMainWindowHeight},
                             MainWindowControls());
   SetDefaultMessageOwner(this);
 

@@ -1,11 +1,13 @@
 #pragma once
 // The remote configuration text: tagged values, sections, and the RemoteConfig record.
+#include "tradelark/version.h"
+
 #include <string>
 #include <string_view>
 
 inline constexpr std::string_view kConfigSignature = "VelmoraTradelark程序统一配置文件";
 inline constexpr std::string_view kMainSection = "主配置";
-inline constexpr std::string_view kVersionSection = "配置 支持软件=1 支持版本=20163223";
+inline constexpr std::string_view kVersionSection = "配置 支持软件=1 支持版本=" TRADELARK_VERSION;
 inline constexpr std::string_view kGeneralSection = "通用配置";
 
 // The values the update check acts on, read out of one accepted configuration.

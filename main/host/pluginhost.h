@@ -7,6 +7,8 @@
 // A window handle is the plug-in window's QWidget* as an integer. The record also keeps the
 // results 0 (refused), -1 (library not loadable) and -2 (no LoadPlug export); these are never
 // used as addresses, and a handle whose window no longer exists has no effect.
+#include "tradelark/version.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -34,8 +36,8 @@ extern std::vector<PluginRecord> PluginTable;
 // The text of the tool-list entry picked last.
 extern std::string CurrentToolText;
 
-constexpr std::string_view kHostTitle = "VelmoraTradelark2016";
-constexpr std::string_view kHostVersion = "20163223";
+constexpr std::string_view kHostTitle = kProgramTitle;
+constexpr std::string_view kHostVersion = kProgramVersion;
 constexpr std::string_view kHomeEntryText = "    首   页";
 
 // Upper-case hexadecimal MD5 of the bytes.

@@ -1,6 +1,7 @@
 #include "main/startup/loadingwindow.h"
 
 #include "platform/process.h"
+#include "tradelark/version.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/windowthread.h"
 
@@ -22,8 +23,8 @@ std::atomic<LoadingWindow*> current{nullptr};
 }  // namespace
 
 LoadingWindow::LoadingWindow() {
-  platform::ui::BuildWindow(this, "VelmoraTradelark2016", {kLoadingWindowWidth, kLoadingWindowHeight}, {
-      {"窗口EX1", Kind::SkinFrame, {0, 0, kLoadingWindowWidth, 40}, "VelmoraTradelark2016"},
+  platform::ui::BuildWindow(this, kProgramTitle, {kLoadingWindowWidth, kLoadingWindowHeight}, {
+      {"窗口EX1", Kind::SkinFrame, {0, 0, kLoadingWindowWidth, 40}, std::string(kProgramTitle)},
       {"标签EX1", Kind::Label, {40, 300, 620, 40}, "正在载入", "", "status"},
       {"按钮6", Kind::Button, {kLoadingWindowWidth - 110, 350, 90, 32}, "退出"},
   });

@@ -55,7 +55,7 @@ void StartUp() {
     return;
   }
   if (!platform::PathExists(RunLogPath()) && ShowMessage("是否在桌面创建快方式？", 4) == 5) {
-    CreateDesktopShortcut("VelmoraTradelark2016", ModulePathOfProcess(CurrentProcessId()), {}, {}, 0,
+    CreateDesktopShortcut(kProgramTitle, ModulePathOfProcess(CurrentProcessId()), {}, {}, 0,
                           "VelmoraTradelark，亚马逊卖家的必备工具");
   }
   platform::DeleteFile(RunLogPath());
@@ -65,8 +65,8 @@ void StartUp() {
   QWidget* window = startWindow.data();
   if (window) {
     ConfigRefreshTimer();
-    platform::ui::SetText(platform::ui::Find(window, "标签EX版本信息"), "版本:20163223");
-    window->setWindowTitle(platform::ToQString("VelmoraTradelark2016"));
+    platform::ui::SetText(platform::ui::Find(window, "标签EX版本信息"), "版本:" + std::string(kProgramVersion));
+    window->setWindowTitle(platform::ToQString(kProgramTitle));
   }
   SetLoadingStatus("正在载入运行数据...");
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-inline constexpr std::string_view kLocalVersion = "20163223";
+inline constexpr std::string_view kLocalVersion = kProgramVersion;
 inline constexpr std::string_view kUpdateListName = "UpdateTemp.tmp";
 
 // The bytes of UpdateTemp.tmp: the open-URL, explanation and download blocks.

@@ -1,7 +1,6 @@
 #include "platform/ui/controls.h"
 
 #include "platform/gbk.h"
-#include "platform/ui/browserbox.h"
 #include "platform/ui/skin.h"
 #include "platform/ui/skinframe.h"
 #include "platform/ui/timer.h"
@@ -41,7 +40,6 @@ const char* KindName(Kind kind) {
     case Kind::ProgressBar: return "ProgressBar";
     case Kind::Button: return "Button";
     case Kind::CheckBox: return "CheckBox";
-    case Kind::BrowserBox: return "BrowserBox";
     case Kind::Timer: return "Timer";
     case Kind::Custom: return "Custom";
   }
@@ -165,7 +163,6 @@ QWidget* MakeWidget(const ControlSpec& control, QWidget* parent) {
       return button;
     }
     case Kind::CheckBox: return new QCheckBox(caption, parent);
-    case Kind::BrowserBox: return new BrowserBox(parent);
     case Kind::Custom: return control.make ? control.make(parent) : nullptr;
     case Kind::Timer: return nullptr;
   }

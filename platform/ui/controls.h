@@ -44,9 +44,8 @@ enum class Kind {
   ProgressBar,       // 0..value                                                          -> QProgressBar
   Button,            //                                                                   -> QPushButton
   CheckBox,          //                                                                   -> QCheckBox
-  BrowserBox,        // Qt WebEngine, created on first use                                -> BrowserBox
   Timer,             // not a widget: a Timer (child of the window) with period = value   -> Timer
-  Custom,            // made by ControlSpec::make (for example a drawing board)
+  Custom,            // made by ControlSpec::make (a drawing board, a browser box)
 };
 
 struct ControlSpec {

@@ -3,6 +3,7 @@
 #include "platform/ui/logo.h"
 #include "plugins/assist/helppage.h"
 #include "plugins/contract/plugin.h"
+#include "tradelark/version.h"
 
 #include <QPainter>
 #include <QPlainTextEdit>
@@ -12,7 +13,7 @@ using platform::ui::Kind;
 namespace {
 
 constexpr const char* kProductDescription =
-    "VelmoraTradelark2016 跨境电商卖家工具箱\r\n"
+    TRADELARK_TITLE " 跨境电商卖家工具箱\r\n"
     "\r\n"
     "关键字推荐：从谷歌、百度、淘宝、亚马逊各国站点和速卖通的搜索建议中收集关键字，"
     "一次得到买家常搜的长尾词，可去除重复，并导出为亚马逊后台可用的格式。\r\n"

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <vector>
 
 namespace testsupport {
 
@@ -45,6 +46,26 @@ class StallWatch {
   QTimer timer_;
   qint64 last_ = 0;
   qint64 longest_ = 0;
+};
+
+// Reads a value at every turn of the window thread's event loop (a 10 ms timer) from its creation
+// on. Work the window thread serves between its steps shows values between its start and its end;
+// work done in one piece never does, however fast or slow the machine is.
+class StepWatch {
+ public:
+  explicit StepWatch(std::function<long long()> probe) : probe_(std::move(probe)) {
+    QObject::connect(&timer_, &QTimer::timeout, [this] { seen_.push_back(probe_()); });
+    timer_.start(10);
+  }
+  // True when some turn saw a value strictly between low and high.
+  bool sawBetween(long long low, long long high) const {
+    return std::any_of(seen_.begin(), seen_.end(), [&](long long value) { return value > low && value < high; });
+  }
+
+ private:
+  std::function<long long()> probe_;
+  std::vector<long long> seen_;
+  QTimer timer_;
 };
 
 }  // namespace testsupport
