@@ -3,6 +3,7 @@
 #include "platform/ui/controls.h"
 #include "platform/ui/skinframe.h"
 #include "platform/ui/timer.h"
+#include "tests/support/event_loop.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -76,6 +77,25 @@ TEST_F(StartUpTest, LoadingWindowPaintsEachStatusBeforeItsStepRuns) {
   qApp->removeEventFilter(&painted);
   EXPECT_EQ(painted.texts, (std::vector<std::string>{Readable("正在载入"), Readable("正在载入运行数据..."),
                                                      Readable("正在加载程序关键模块...")}));
+}
+
+// A 自动运行 file on a server that sends a byte at a time keeps no part of start-up waiting:
+// the load ends, no watchdog restarts the program, and the file arrives afterwards.
+TEST_F(StartUpTest, SlowAutoRunFileDoesNotHoldStartUp) {
+  SetConfigWatchdogDelay(std::chrono::milliseconds(800));
+  platform::WriteWholeFile(folder.file("rz.log"), "");
+  const std::string file(20, 'x');
+  Serve(kPrimary, Served(ConfigText("", "<托管URL>0</托管URL><通用配置><自动运行>" + server.address() +
+                                            "/tool</自动运行></通用配置>")));
+  Trickle("/tool", file, std::chrono::milliseconds(100));
+  StartUp();
+  EXPECT_EQ(StartupFinished, 1);
+  EXPECT_EQ(CurrentLoadingWindow(), nullptr);
+  EXPECT_EQ(RunLogTexts().back(), Readable("组件初始化完成"));
+  EXPECT_TRUE(AutoRunFetchRunning());
+  ASSERT_TRUE(testsupport::WaitUntil([&] { return !AutoRunFetchRunning(); }));
+  EXPECT_EQ(platform::ReadWholeFile(folder.file("temp\\temp")), file);
+  EXPECT_TRUE(Calls().empty());  // no restart
 }
 
 TEST_F(StartUpTest, SecondInstanceEndsAtOnce) {
