@@ -1,6 +1,7 @@
 #include "platform/files.h"
 
 #include "platform/gbk.h"
+#include "platform/programfolder.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -23,6 +24,10 @@ std::string NativePath(std::string_view gbkPath) {
       path[i] = '/';
     }
   }
+  std::string folderGbk, folderNative;
+  if (ProgramFolderOnDisk(folderGbk, folderNative) && path.starts_with(folderGbk) &&
+      (path.size() == folderGbk.size() || path[folderGbk.size()] == '/'))
+    return folderNative + GbkToUtf8(std::string_view(path).substr(folderGbk.size()));
   return GbkToUtf8(path);
 }
 

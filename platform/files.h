@@ -6,7 +6,8 @@
 
 namespace platform {
 
-// The on-disk (UTF-8, "/"-separated) form of a GBK path.
+// The on-disk (UTF-8, "/"-separated) form of a GBK path; inside the program folder, the folder
+// as it is on disk (see ProgramFolder).
 std::string NativePath(std::string_view gbkPath);
 // The GBK form of an on-disk path.
 std::string SystemPath(std::string_view nativePath);
