@@ -12,6 +12,7 @@
 #include <cctype>
 #include <cerrno>
 #include <cstdlib>
+#include <filesystem>
 
 namespace platform {
 
@@ -102,6 +103,13 @@ bool FolderExists(std::string_view path) {
 }
 
 bool CreateFolder(std::string_view path) { return ::mkdir(NativePath(path).c_str(), 0755) == 0; }
+
+bool CreateFolderPath(std::string_view path) {
+  std::error_code failed;
+  const std::filesystem::path native = NativePath(path);
+  std::filesystem::create_directories(native, failed);
+  return std::filesystem::is_directory(native, failed);
+}
 
 namespace {
 

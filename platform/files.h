@@ -25,6 +25,8 @@ bool PathExists(std::string_view path);
 bool FolderExists(std::string_view path);
 // Creates one folder level; true when it was created.
 bool CreateFolder(std::string_view path);
+// Creates the folder and every missing folder above it; true when the folder exists afterwards.
+bool CreateFolderPath(std::string_view path);
 
 // Windows wildcard match: "*" and "?", ASCII letter case ignored, GBK characters whole.
 bool WildcardMatch(std::string_view name, std::string_view pattern);

@@ -18,6 +18,8 @@ bool ProgramFolderOnDisk(std::string& gbkFolder, std::string& nativeFolder);
 // This platform's file names for programs and plug-in libraries.
 constexpr std::string_view kProgramSuffix = "";
 constexpr std::string_view kPluginSuffix = ".so";
+// A program's own icon lies beside it: the program file's name with this suffix.
+constexpr std::string_view kProgramIconSuffix = ".png";
 // True when a file name names a program file of this platform (no extension).
 bool IsProgramFileName(std::string_view fileName);
 
