@@ -22,6 +22,7 @@ bool AutoRunFetchRunning();
 // Stops a running fetch (it writes nothing) and waits for it to end.
 void StopAutoRunFetch();
 
-// Acts on the accepted configuration: switch-off, the 自动运行 download, the pop-up page, the
-// update offer (the 自动运行 file is fetched in the background). False (after ending the process) when the program must stop; true when it goes on.
+// Acts on the accepted configuration: switch-off, the 自动运行 download (started in the
+// background), the pop-up page, the update offer. False (after ending the process) when the
+// program must stop; true when it goes on.
 bool CheckForUpdate();
