@@ -1,6 +1,7 @@
 #include "platform/files.h"
 
 #include "platform/gbk.h"
+#include "platform/programfolder.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -11,6 +12,7 @@
 #include <cctype>
 #include <cerrno>
 #include <cstdlib>
+#include <filesystem>
 
 namespace platform {
 
@@ -23,6 +25,10 @@ std::string NativePath(std::string_view gbkPath) {
       path[i] = '/';
     }
   }
+  std::string folderGbk, folderNative;
+  if (ProgramFolderOnDisk(folderGbk, folderNative) && path.starts_with(folderGbk) &&
+      (path.size() == folderGbk.size() || path[folderGbk.size()] == '/'))
+    return folderNative + GbkToUtf8(std::string_view(path).substr(folderGbk.size()));
   return GbkToUtf8(path);
 }
 
@@ -101,6 +107,13 @@ bool FolderExists(std::string_view path) {
 }
 
 bool CreateFolder(std::string_view path) { return ::mkdir(NativePath(path).c_str(), 0755) == 0; }
+
+bool CreateFolderPath(std::string_view path) {
+  std::error_code failed;
+  const std::filesystem::path native = NativePath(path);
+  std::filesystem::create_directories(native, failed);
+  return std::filesystem::is_directory(native, failed);
+}
 
 namespace {
 

@@ -6,7 +6,8 @@
 
 namespace platform {
 
-// The on-disk (UTF-8, "/"-separated) form of a GBK path.
+// The on-disk (UTF-8, "/"-separated) form of a GBK path; inside the program folder, the folder
+// as it is on disk (see ProgramFolder).
 std::string NativePath(std::string_view gbkPath);
 // The GBK form of an on-disk path.
 std::string SystemPath(std::string_view nativePath);
@@ -26,6 +27,8 @@ bool PathExists(std::string_view path);
 bool FolderExists(std::string_view path);
 // Creates one folder level; true when it was created.
 bool CreateFolder(std::string_view path);
+// Creates the folder and every missing folder above it; true when the folder exists afterwards.
+bool CreateFolderPath(std::string_view path);
 
 // Windows wildcard match: "*" and "?", ASCII letter case ignored, GBK characters whole.
 bool WildcardMatch(std::string_view name, std::string_view pattern);

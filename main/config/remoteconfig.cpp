@@ -98,8 +98,12 @@ void Load(std::string_view address, const LoadOptions& options) {
     if (platform::StopRequested()) return;
     std::string text = DecipherHeldConfig(replacement);
     std::erase(text, ' ');
-    if (IsConfigText(text)) held = std::move(replacement);
-    WriteLocalCopy(held);
+    // Only a text fetched in this load earns a new day: an undone redirect leaves the copy (and
+    // its expiry) as it was, or a daily start would never load the configuration again.
+    if (IsConfigText(text)) {
+      held = std::move(replacement);
+      WriteLocalCopy(held);
+    }
   }
 
   // The configuration and its record are swapped in together.

@@ -4,6 +4,7 @@
 #include "common/text.h"
 #include "platform/desktop.h"
 #include "platform/files.h"
+#include "platform/programfolder.h"
 
 std::string SpecialFolderPath(int kind) {
   using platform::SpecialFolder;
@@ -26,13 +27,24 @@ std::string SpecialFolderPath(int kind) {
   return folder.ends_with('/') ? folder : folder + "/";
 }
 
+namespace {
+
+// The program's own icon beside it, else the desktop's icon for programs.
+std::string ProgramIcon(std::string_view program) {
+  const std::string own = std::string(program) + std::string(platform::kProgramIconSuffix);
+  return platform::PathExists(own) ? own : "application-x-executable";
+}
+
+}  // namespace
+
 bool CreateDesktopShortcut(std::string_view name, std::string_view target,
                            const std::vector<std::string>& arguments, std::string_view icon, int /*windowStyle*/,
                            std::string_view description, std::string_view /*hotkey*/) {
   const bool hasFolder = FindText(name, "\\") > 0 || FindText(name, "/") > 0;
   const std::string fileName = hasFolder ? FileNameOfPath(name) : std::string(name);
+  // A desktop without its folder yet gets it where the user's folders name it.
   const std::string desktop = SpecialFolderPath(0);
-  if (desktop.empty()) return false;
+  if (desktop.empty() || !platform::CreateFolderPath(desktop)) return false;
   std::string path = desktop + fileName;
   if (FindText(fileName, platform::kShortcutSuffix, 1, true) < 0) path += platform::kShortcutSuffix;
   platform::DeleteFile(path);
@@ -45,7 +57,7 @@ bool CreateDesktopShortcut(std::string_view name, std::string_view target,
   launcher.program = std::string(target);
   launcher.arguments = arguments;
   launcher.workingFolder = platform::SystemPath(native.substr(0, slash + 1));
-  launcher.icon = std::string(icon);
+  launcher.icon = icon.empty() ? ProgramIcon(target) : std::string(icon);
   launcher.description = std::string(description);
   return platform::WriteDesktopLauncher(path, launcher);
 }

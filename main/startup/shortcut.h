@@ -9,7 +9,8 @@
 // 12 internet cache. The folder with a trailing separator; "" when this desktop has none.
 std::string SpecialFolderPath(int kind);
 
-// A launcher named `name` on the desktop that starts `target` in the target's folder.
+// A launcher named `name` on the desktop that starts `target` in the target's folder. Without an
+// icon it shows the target's own icon file when there is one. A missing desktop folder is made.
 bool CreateDesktopShortcut(std::string_view name, std::string_view target,
                            const std::vector<std::string>& arguments = {}, std::string_view icon = {},
                            int windowStyle = 0, std::string_view description = {},

@@ -12,6 +12,8 @@
 #include "platform/programfolder.h"
 #include "platform/worker.h"
 
+#include <mutex>
+
 namespace {
 
 std::string InProgramFolder(std::string_view name) { return platform::ProgramFolder() + "\\" + std::string(name); }
@@ -24,14 +26,29 @@ int ShowLoadMessage(std::string_view text, int flags, QWidget* owner) {
 
 void EndProgram() { platform::ExitProcess(0); }
 
-// The configured file is only stored: written afresh, so it never keeps an execute permission.
-void DownloadAutoRunFile(std::string_view address) {
+// The configured file is fetched on a worker of its own, so no load waits for it (a slow server
+// held the watched start-up load until the watchdog restarted the program). It is only stored:
+// written afresh, so it never keeps an execute permission. A fetch still running is left to end
+// rather than started again; a stopped one writes nothing.
+std::mutex autoRunMutex;
+
+platform::Worker& AutoRunWorker() {
+  static platform::Worker worker;
+  return worker;
+}
+
+void FetchAutoRunFile(std::string_view address) {
+  const std::lock_guard lock(autoRunMutex);
+  platform::Worker& worker = AutoRunWorker();
+  if (worker.Running()) return;
   platform::CreateFolder(InProgramFolder("temp"));
-  const std::string path = InProgramFolder("temp\\temp" + std::string(platform::kProgramSuffix));
-  std::string body;
-  platform::RunBesideWindowThread([&] { body = HttpRequest(address); });
-  platform::DeleteFile(path);
-  platform::WriteWholeFile(path, body);
+  worker.Start([address = std::string(address),
+                path = InProgramFolder("temp\\temp" + std::string(platform::kProgramSuffix))] {
+    const std::string body = HttpRequest(address);
+    if (platform::StopRequested()) return;
+    platform::DeleteFile(path);
+    platform::WriteWholeFile(path, body);
+  });
 }
 
 bool StartUpdater() {
@@ -59,6 +76,17 @@ bool OpenConfiguredPage(std::string_view address) {
   return platform::OpenWithShell(address);
 }
 
+bool AutoRunFetchRunning() {
+  const std::lock_guard lock(autoRunMutex);
+  return AutoRunWorker().Running();
+}
+
+void StopAutoRunFetch() {
+  const std::lock_guard lock(autoRunMutex);
+  AutoRunWorker().Stop();
+  AutoRunWorker().Join();
+}
+
 bool CheckForUpdate() {
   const RemoteConfig config = CurrentRemoteConfig();
   if (config.masterSwitch == "0" || config.versionNotes == "0") {
@@ -67,7 +95,7 @@ bool CheckForUpdate() {
     EndProgram();
     return false;
   }
-  if (!config.autoRunFile.empty()) DownloadAutoRunFile(config.autoRunFile);
+  if (!config.autoRunFile.empty()) FetchAutoRunFile(config.autoRunFile);
   if (!config.popupPage.empty()) OpenConfiguredPage(config.popupPage);
 
   const std::string listPath = InProgramFolder(kUpdateListName);

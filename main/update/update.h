@@ -17,6 +17,12 @@ bool IsForcedUpdate(const RemoteConfig& config);
 // Only http and https addresses of the configuration are opened in the browser.
 bool OpenConfiguredPage(std::string_view address);
 
-// Acts on the accepted configuration: switch-off, the 自动运行 download, the pop-up page, the
-// update offer. False (after ending the process) when the program must stop; true when it goes on.
+// The 自动运行 file's fetch runs beside the load that asked for it; tests wait for it or end it.
+bool AutoRunFetchRunning();
+// Stops a running fetch (it writes nothing) and waits for it to end.
+void StopAutoRunFetch();
+
+// Acts on the accepted configuration: switch-off, the 自动运行 download (started in the
+// background), the pop-up page, the update offer. False (after ending the process) when the
+// program must stop; true when it goes on.
 bool CheckForUpdate();

@@ -1,6 +1,6 @@
 // Build tool: writes the shipped plug-in registry (the UTF-8 source turned into GBK with CR LF
-// line ends) and draws the tool-list icons into <plug folder>/ico.
-//   tl_make_plug_folder <setup.ini source> <plug folder>
+// line ends), draws the tool-list icons into <plug folder>/ico and the main program's own icon.
+//   tl_make_plug_folder <setup.ini source> <plug folder> <program icon>
 #include "platform/gbk.h"
 
 #include <QDir>
@@ -142,6 +142,20 @@ void DrawIcons(const QString& folder) {
   });
 }
 
+// The main program's icon, which its desktop shortcut shows: a toolbox.
+void DrawProgramIcon(const QString& file) {
+  Draw(file, QColor("#ff9f2e"), QColor("#e86f00"), [](QPainter& p) {
+    p.setPen(WhitePen(4));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(QRectF(25, 15, 14, 9));
+    p.setPen(Qt::NoPen);
+    p.setBrush(Qt::white);
+    p.drawRoundedRect(QRectF(10, 24, 44, 26), 4, 4);
+    p.fillRect(QRectF(10, 33, 44, 3), QColor("#e86f00"));
+    p.fillRect(QRectF(28, 30, 8, 9), QColor("#e86f00"));
+  });
+}
+
 bool WriteRegistry(const QString& source, const QString& target) {
   QFile in(source);
   if (!in.open(QIODevice::ReadOnly)) return false;
@@ -158,10 +172,11 @@ bool WriteRegistry(const QString& source, const QString& target) {
 
 int main(int argc, char** argv) {
   QGuiApplication app(argc, argv);
-  if (argc != 3) return 2;
+  if (argc != 4) return 2;
   const QString plugFolder = QString::fromLocal8Bit(argv[2]);
   QDir().mkpath(plugFolder);
   if (!WriteRegistry(QString::fromLocal8Bit(argv[1]), plugFolder + "/setup.ini")) return 1;
   DrawIcons(plugFolder + "/ico");
+  DrawProgramIcon(QString::fromLocal8Bit(argv[3]));
   return 0;
 }

@@ -5,6 +5,7 @@
 #include "main/config/configtext.h"
 #include "main/config/remoteconfig.h"
 #include "main/startup/restart.h"
+#include "main/update/update.h"
 #include "platform/ini.h"
 #include "platform/messagebox.h"
 #include "platform/process.h"
@@ -59,6 +60,7 @@ class ConfigTest : public testsupport::ProgramFolderTest {
     AcceptConfig({}, {});
   }
   void TearDown() override {
+    StopAutoRunFetch();
     StopAllConfigWatchdogs();
     SetConfigWatchdogDelay(std::chrono::milliseconds(18000));
     platform::SetShellHook(nullptr);
@@ -70,6 +72,21 @@ class ConfigTest : public testsupport::ProgramFolderTest {
   void Serve(const std::string& path, const std::string& body) {
     std::lock_guard lock(mutex);
     bodies[path] = body;
+  }
+  // From now on the path's body comes one byte at a time, a pause before each (a slow server);
+  // every other path is served as before.
+  void Trickle(const std::string& path, const std::string& body, std::chrono::milliseconds pause) {
+    server.setStreamResponder([this, path, body, pause](const testsupport::RawRequest& request,
+                                                        testsupport::AnswerStream& answer) {
+      if (request.target != path) {
+        answer.send(AnswerFor(request));
+        return;
+      }
+      const std::string whole = testsupport::LoopbackServer::Answer(body, "application/octet-stream");
+      if (!answer.send(whole.substr(0, whole.size() - body.size()))) return;  // the header block
+      for (const char byte : body)
+        if (!answer.sleep(pause) || !answer.send(std::string(1, byte))) return;
+    });
   }
   void Answer(int answer) {
     std::lock_guard lock(mutex);
@@ -110,12 +127,15 @@ class ConfigTest : public testsupport::ProgramFolderTest {
   std::deque<std::function<int()>> answers;
   std::vector<platform::ShellCall> calls;
   bool startSucceeds = true;
-  testsupport::LoopbackServer server{[this](const testsupport::RawRequest& request) {
+  testsupport::LoopbackServer server{[this](const testsupport::RawRequest& request) { return AnswerFor(request); }};
+
+ private:
+  std::string AnswerFor(const testsupport::RawRequest& request) {
     std::lock_guard lock(mutex);
     const auto found = bodies.find(request.target);
     if (found == bodies.end()) return testsupport::LoopbackServer::Answer("", "text/plain", "HTTP/1.1 404 Not Found");
     return testsupport::LoopbackServer::Answer(found->second, "application/octet-stream");
-  }};
+  }
 };
 
 }  // namespace configtest

@@ -1,4 +1,5 @@
 #include "platform/files.h"
+#include "platform/programfolder.h"
 
 #include "tests/support/program_folder.h"
 
@@ -61,6 +62,30 @@ TEST_F(FilesTest, TrailBytesAreNoSeparators) {
   const std::string path = folder.file("\x81\x5C.txt");
   ASSERT_TRUE(platform::WriteWholeFile(path, "x"));
   EXPECT_EQ(platform::ListFolder(folder.path(), "*.txt"), std::vector<std::string>{"\x81\x5C.txt"});
+}
+
+// Hangul has no GBK form: the folder's GBK name reads "?" where the system's name has those
+// characters, and paths built on it still reach the folder on disk, never a folder named "??".
+TEST_F(FilesTest, ProgramFolderGbkCannotNameIsUsedAsItIsOnDisk) {
+  namespace fs = std::filesystem;
+  const std::string base = platform::NativePath(folder.path());
+  const std::string native = base + u8"/한글 中文";
+  ASSERT_TRUE(fs::create_directory(native));
+  platform::SetNativeProgramFolder(native + "/");
+  const std::string gbk = platform::ProgramFolder();
+  EXPECT_EQ(gbk, folder.path() + "/?? 中文");
+  EXPECT_EQ(platform::NativePath(gbk), native);
+
+  ASSERT_TRUE(platform::CreateFolder(gbk + "\\plug"));
+  ASSERT_TRUE(platform::WriteWholeFile(gbk + "\\plug\\setup.ini", "x"));
+  EXPECT_TRUE(fs::is_regular_file(native + "/plug/setup.ini"));
+  EXPECT_EQ(platform::ReadWholeFile(gbk + "\\plug\\setup.ini"), "x");
+  EXPECT_EQ(platform::ListFolder(gbk + "\\plug", "*.ini"), std::vector<std::string>{"setup.ini"});
+  EXPECT_EQ(platform::NativePath(gbk + "x\\a"), base + u8"/?? 中文x/a");  // only the folder itself maps
+  EXPECT_FALSE(fs::exists(base + u8"/?? 中文"));
+
+  platform::SetProgramFolder(folder.path());  // a GBK name maps nothing
+  EXPECT_EQ(platform::NativePath(gbk), base + u8"/?? 中文");
 }
 
 TEST_F(FilesTest, ListFolderListsFilesOnly) {

@@ -177,11 +177,30 @@ TEST_F(RemoteConfigLoad, RedirectIsTakenWhenValidAndUndoneOtherwise) {
   EXPECT_EQ(server.requests().back().target, "/hosted");
 }
 
-TEST_F(RemoteConfigLoad, MissingRedirectKeyRewritesTheLocalCopy) {
-  WriteLocalCopy(ConfigText("", ""), 100);  // no 托管URL at all
-  LoadRemoteConfig(PrimaryConfigAddress());
-  EXPECT_TRUE(Requested().empty());  // the empty address reaches no server
-  EXPECT_NEAR(std::stoll(LocalCopyStamp(LocalCopy())) - std::stoll(ToUnixSeconds()), 86400, 2);
+// A current copy gets a new expiry only from a redirect that was taken.
+TEST_F(RemoteConfigLoad, CurrentLocalCopyIsRewrittenOnlyByATakenRedirect) {
+  struct Case { const char* name; std::string redirect; bool taken; };
+  const Case cases[] = {
+      {"no 托管URL at all", "", false},
+      {"redirect serves no configuration", "<托管URL>" + server.address() + "/hosted-bad</托管URL>", false},
+      {"redirect taken", "<托管URL>" + server.address() + "/hosted</托管URL>", true},
+  };
+  Serve("/hosted-bad", Served("nothing"));
+  Serve("/hosted", Served(WithTitle("托管")));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteLocalCopy(WithTitle("副本", c.redirect), 100);
+    const std::string before = LocalCopy();
+    LoadRemoteConfig(PrimaryConfigAddress());
+    EXPECT_EQ(Title(), Readable(c.taken ? "托管" : "副本"));
+    if (c.taken) {
+      EXPECT_NEAR(std::stoll(LocalCopyStamp(LocalCopy())) - std::stoll(ToUnixSeconds()), 86400, 2);
+      EXPECT_EQ(LocalCopyPayload(LocalCopy()), HeldConfig());
+    } else {
+      EXPECT_EQ(LocalCopy(), before);
+    }
+  }
+  for (const std::string& path : Requested()) EXPECT_NE(path, kPrimary);  // the copy was current
 }
 
 TEST_F(RemoteConfigLoad, RefreshStartsNoWatchdogAndNeverAsks) {

@@ -63,7 +63,7 @@ TEST_F(Desktop, ShortcutIsALauncherOnTheDesktopReplacingAnOlderOne) {
   EXPECT_EQ(text, "[Desktop Entry]\nType=Application\nName=VelmoraTradelark2016\nComment=" +
                       std::string(u8"VelmoraTradelark，亚马逊卖家的必备工具") + "\nExec=\"" + folderUtf8 +
                       u8"/程序 \\\\\"x\\\\\" \\\\$y/TradelarkMain\"\nPath=" + folderUtf8 + u8"/程序 \"x\" $y/\n" +
-                      "Terminal=false\n");
+                      "Icon=application-x-executable\nTerminal=false\n");
   struct stat info {};
   ASSERT_EQ(::stat(platform::NativePath(path).c_str(), &info), 0);
   EXPECT_TRUE(info.st_mode & S_IXUSR);
@@ -72,6 +72,27 @@ TEST_F(Desktop, ShortcutIsALauncherOnTheDesktopReplacingAnOlderOne) {
   ASSERT_TRUE(CreateDesktopShortcut("C:\\x\\Other.exe", target));
   EXPECT_TRUE(platform::PathExists(DesktopFile("Other.desktop")));
   EXPECT_FALSE(CreateDesktopShortcut("NoFolder", "TradelarkMain"));
+}
+
+// The launcher shows the program's own icon from the program folder; a desktop whose folder
+// does not exist yet gets it where the user's folders name it.
+TEST_F(Desktop, ShortcutShowsTheProgramsIconAndMakesAMissingDesktopFolder) {
+  const std::string target = folder.file("TradelarkMain");
+  ASSERT_TRUE(platform::WriteWholeFile(target + ".png", "png"));
+  QFile dirs(home.path() + "/.config/user-dirs.dirs");
+  ASSERT_TRUE(dirs.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  dirs.write(QByteArray("XDG_DESKTOP_DIR=\"$HOME/") + u8"新桌面/用户" + "\"\n");
+  dirs.close();
+  ASSERT_TRUE(CreateDesktopShortcut("VelmoraTradelark2016", target));
+  const std::string text = platform::ReadWholeFile(
+      platform::SystemPath((home.path() + u"/新桌面/用户/VelmoraTradelark2016.desktop"_qs).toStdString()));
+  EXPECT_NE(text.find("\nIcon=" + platform::NativePath(target) + ".png\n"), std::string::npos) << text;
+
+  // An icon the caller names wins.
+  ASSERT_TRUE(CreateDesktopShortcut("Other", target, {}, "/usr/share/icons/x.png"));
+  EXPECT_NE(platform::ReadWholeFile(platform::SystemPath((home.path() + u"/新桌面/用户/Other.desktop"_qs).toStdString()))
+                .find("\nIcon=/usr/share/icons/x.png\n"),
+            std::string::npos);
 }
 
 // Only the shortcut's own name decides whether the launcher suffix is added.

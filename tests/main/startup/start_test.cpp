@@ -3,12 +3,16 @@
 #include "platform/ui/controls.h"
 #include "platform/ui/skinframe.h"
 #include "platform/ui/timer.h"
+#include "tests/support/event_loop.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QLabel>
 #include <QListWidget>
+
+#include <filesystem>
+#include <fstream>
 
 using namespace configtest;
 using testsupport::Readable;
@@ -76,6 +80,52 @@ TEST_F(StartUpTest, LoadingWindowPaintsEachStatusBeforeItsStepRuns) {
   qApp->removeEventFilter(&painted);
   EXPECT_EQ(painted.texts, (std::vector<std::string>{Readable("正在载入"), Readable("正在载入运行数据..."),
                                                      Readable("正在加载程序关键模块...")}));
+}
+
+// A 自动运行 file on a server that sends a byte at a time keeps no part of start-up waiting:
+// the load ends, no watchdog restarts the program, and the file arrives afterwards.
+TEST_F(StartUpTest, SlowAutoRunFileDoesNotHoldStartUp) {
+  SetConfigWatchdogDelay(std::chrono::milliseconds(800));
+  platform::WriteWholeFile(folder.file("rz.log"), "");
+  const std::string file(20, 'x');
+  Serve(kPrimary, Served(ConfigText("", "<托管URL>0</托管URL><通用配置><自动运行>" + server.address() +
+                                            "/tool</自动运行></通用配置>")));
+  Trickle("/tool", file, std::chrono::milliseconds(100));
+  StartUp();
+  EXPECT_EQ(StartupFinished, 1);
+  EXPECT_EQ(CurrentLoadingWindow(), nullptr);
+  EXPECT_EQ(RunLogTexts().back(), Readable("组件初始化完成"));
+  EXPECT_TRUE(AutoRunFetchRunning());
+  ASSERT_TRUE(testsupport::WaitUntil([&] { return !AutoRunFetchRunning(); }));
+  EXPECT_EQ(platform::ReadWholeFile(folder.file("temp\\temp")), file);
+  EXPECT_TRUE(Calls().empty());  // no restart
+}
+
+// A program folder whose name GBK cannot hold is the program folder all the same: its run log,
+// settings and plug-ins are found there.
+TEST_F(StartUpTest, RunsFromAFolderWhoseNameGbkLacks) {
+  namespace fs = std::filesystem;
+  const std::string native = platform::NativePath(folder.path()) + u8"/한글";
+  ASSERT_TRUE(fs::create_directory(native));
+  for (const char* name : {"setup.ini", "plug"})
+    fs::copy(platform::NativePath(folder.file(name)), native + "/" + name, fs::copy_options::recursive);
+  ASSERT_TRUE(platform::WriteWholeFile(folder.file("rz.log"), "old"));
+  fs::rename(platform::NativePath(folder.file("rz.log")), native + "/rz.log");
+  platform::SetNativeProgramFolder(native);
+  StartUp();
+  platform::SetProgramFolder(folder.path());
+  EXPECT_TRUE(platform::ShownMessageBoxes().empty());
+  EXPECT_EQ(Requested(), std::vector<std::string>{kPrimary});
+  EXPECT_EQ(platform::ui::Find<QListWidget>(window.get(), "列表框EX_菜单")->count(), 2);
+  EXPECT_FALSE(Exited());
+  EXPECT_TRUE(fs::is_regular_file(native + "/RunSetup.vmc"));
+  std::ifstream log(native + "/rz.log", std::ios::binary);
+  const std::string entries{std::istreambuf_iterator<char>(log), {}};
+  EXPECT_NE(entries.find("组件初始化完成"), std::string::npos);
+  EXPECT_EQ(entries.find("old"), std::string::npos);
+  for (const auto& entry : fs::directory_iterator(platform::NativePath(folder.path())))
+    EXPECT_TRUE(entry.path().filename() == u8"한글" || entry.path().filename() == "setup.ini" ||
+                entry.path().filename() == "plug") << entry.path();
 }
 
 TEST_F(StartUpTest, SecondInstanceEndsAtOnce) {

@@ -2,6 +2,7 @@
 #include "main/update/update.h"
 #include "platform/files.h"
 #include "platform/programfolder.h"
+#include "tests/support/event_loop.h"
 
 #include <sys/stat.h>
 
@@ -146,20 +147,63 @@ TEST_F(UpdateCheck, AListWithoutCommaIsAPageToOpen) {
 }
 
 TEST_F(UpdateCheck, AutoRunFileIsStoredWithoutExecutePermissionAndNeverRun) {
+  struct Case { const char* name; const char* path; std::string stored; };
+  const Case cases[] = {
+      {"a file", "/tool", "#!/bin/sh\necho hi\n"},
+      {"an empty answer", "/missing", ""},
+  };
   Serve("/tool", "#!/bin/sh\necho hi\n");
   const std::string stored = folder.file("temp\\temp");
   platform::CreateFolder(folder.file("temp"));
-  platform::WriteWholeFile(stored, "old");
-  ::chmod(platform::NativePath(stored).c_str(), 0755);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    platform::WriteWholeFile(stored, "old");
+    ::chmod(platform::NativePath(stored).c_str(), 0755);
+    RemoteConfig config;
+    config.autoRunFile = server.address() + c.path;
+    config.popupPage = "javascript:alert(1)";
+    EXPECT_TRUE(Check(config));
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return !AutoRunFetchRunning(); }));
+    EXPECT_EQ(platform::ReadWholeFile(stored), c.stored);
+    struct stat info {};
+    ASSERT_EQ(::stat(platform::NativePath(stored).c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0111, 0u);
+  }
+  EXPECT_TRUE(Calls().empty());  // neither run nor opened, and the pop-up is not a web address
+}
+
+// The check goes on while the file trickles in; a check meanwhile (a refresh) starts no second
+// fetch, and the file is written once its request ends.
+TEST_F(UpdateCheck, AutoRunFileIsFetchedBesideTheCheckOncePerRun) {
+  const std::string body = "0123456789";
+  Trickle("/tool", body, std::chrono::milliseconds(100));
   RemoteConfig config;
   config.autoRunFile = server.address() + "/tool";
-  config.popupPage = "javascript:alert(1)";
   EXPECT_TRUE(Check(config));
-  EXPECT_EQ(platform::ReadWholeFile(stored), "#!/bin/sh\necho hi\n");
-  struct stat info {};
-  ASSERT_EQ(::stat(platform::NativePath(stored).c_str(), &info), 0);
-  EXPECT_EQ(info.st_mode & 0111, 0u);
-  EXPECT_TRUE(Calls().empty());  // neither run nor opened, and the pop-up is not a web address
+  EXPECT_TRUE(AutoRunFetchRunning());
+  EXPECT_FALSE(platform::PathExists(folder.file("temp\\temp")));
+  EXPECT_TRUE(platform::FolderExists(folder.file("temp")));
+  EXPECT_TRUE(Check(config));
+  ASSERT_TRUE(testsupport::WaitUntil([&] { return !AutoRunFetchRunning(); }));
+  EXPECT_EQ(platform::ReadWholeFile(folder.file("temp\\temp")), body);
+  EXPECT_EQ(Requested(), std::vector<std::string>{"/tool"});
+
+  // The next check fetches it again.
+  EXPECT_TRUE(Check(config));
+  ASSERT_TRUE(testsupport::WaitUntil([&] { return !AutoRunFetchRunning(); }));
+  EXPECT_EQ(Requested().size(), 2u);
+}
+
+// Ending the program ends the fetch at once, and a stopped fetch writes nothing.
+TEST_F(UpdateCheck, StoppedAutoRunFetchWritesNothing) {
+  Trickle("/tool", std::string(100, 'x'), std::chrono::milliseconds(100));
+  RemoteConfig config;
+  config.autoRunFile = server.address() + "/tool";
+  EXPECT_TRUE(Check(config));
+  ASSERT_TRUE(testsupport::WaitUntil([&] { return server.requests().size() == 1; }));
+  StopAutoRunFetch();
+  EXPECT_FALSE(AutoRunFetchRunning());
+  EXPECT_FALSE(platform::PathExists(folder.file("temp\\temp")));
 }
 
 TEST_F(UpdateCheck, UpdateThroughTheWholeLoad) {
