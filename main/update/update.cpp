@@ -44,7 +44,7 @@ void FetchAutoRunFile(std::string_view address) {
   platform::CreateFolder(InProgramFolder("temp"));
   worker.Start([address = std::string(address),
                 path = InProgramFolder("temp\\temp" + std::string(platform::kProgramSuffix))] {
-    const std::string body = HttpRequest(address);
+    const ByteSet body = HttpRequestBytes(address);
     if (platform::StopRequested()) return;
     platform::DeleteFile(path);
     platform::WriteWholeFile(path, body);

@@ -151,8 +151,14 @@ TEST_F(UpdateCheck, AutoRunFileIsStoredWithoutExecutePermissionAndNeverRun) {
   const Case cases[] = {
       {"a file", "/tool", "#!/bin/sh\necho hi\n"},
       {"an empty answer", "/missing", ""},
+      // A program file is bytes, whatever the server declares.
+      {"a file declared as UTF-8 text", "/declared", u8"#!/bin/sh\necho 你好\n"},
   };
-  Serve("/tool", "#!/bin/sh\necho hi\n");
+  server.setResponder([](const testsupport::RawRequest& request) {
+    if (request.target == "/tool") return testsupport::LoopbackServer::Answer("#!/bin/sh\necho hi\n", "application/octet-stream");
+    if (request.target == "/declared") return testsupport::LoopbackServer::Answer(u8"#!/bin/sh\necho 你好\n", "text/plain; charset=utf-8");
+    return testsupport::LoopbackServer::Answer("", "text/plain", "HTTP/1.1 404 Not Found");
+  });
   const std::string stored = folder.file("temp\\temp");
   platform::CreateFolder(folder.file("temp"));
   for (const Case& c : cases) {
