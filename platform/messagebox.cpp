@@ -1,6 +1,7 @@
 #include "platform/messagebox.h"
 
 #include "platform/gbk.h"
+#include "platform/worker.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -15,6 +16,9 @@ namespace {
 std::mutex boxMutex;
 MessageBoxScript script;
 std::vector<MessageBoxCall> shown;
+
+// What a box closed without a choice answers.
+int UnansweredResult(const MessageBoxCall& call) { return (call.flags & 0x0F) == kMbYesNo ? kAnswerNo : kAnswerOk; }
 
 int ShowReal(const MessageBoxCall& call) {
   QMessageBox box(call.owner);
@@ -37,7 +41,7 @@ int ShowReal(const MessageBoxCall& call) {
     case QMessageBox::Yes: return kAnswerYes;
     case QMessageBox::No: return kAnswerNo;
     case QMessageBox::Cancel: return kAnswerCancel;
-    default: return (call.flags & 0x0F) == kMbYesNo ? kAnswerNo : kAnswerOk;
+    default: return UnansweredResult(call);
   }
 }
 
@@ -55,11 +59,15 @@ int MessageBox(std::string_view text, std::string_view title, int flags, QWidget
   QCoreApplication* app = QCoreApplication::instance();
   if (!app) return kAnswerOk;
   if (QThread::currentThread() == app->thread()) return ShowReal(call);
-  int result = kAnswerOk;
+  int result = UnansweredResult(call);
   // The owner may go before the window thread gets to the box (a loading window at the end of
   // start-up); then the box has none.
   QPointer<QWidget> liveOwner = call.owner;
+  // A worker told to stop meanwhile belongs to a window in its teardown, which shows no box.
+  const std::function<bool()> askerStopped = StopRequestedOfCaller();
+  if (askerStopped()) return result;
   QMetaObject::invokeMethod(app, [&] {
+    if (askerStopped()) return;
     call.owner = liveOwner.data();
     result = ShowReal(call);
   }, Qt::BlockingQueuedConnection);

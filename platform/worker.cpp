@@ -21,6 +21,11 @@ namespace {
 
 thread_local WorkerState* currentWorker = nullptr;
 
+bool IsStopRequested(WorkerState& state) {
+  std::lock_guard lock(state.mutex);
+  return state.stop;
+}
+
 bool OnWindowThread() {
   const QCoreApplication* app = QCoreApplication::instance();
   return app && QThread::currentThread() == app->thread();
@@ -104,9 +109,13 @@ bool Worker::StopRequested() const {
 
 bool StopRequested() {
   WorkerState* state = currentWorker;
-  if (!state) return false;
-  std::lock_guard lock(state->mutex);
-  return state->stop;
+  return state && IsStopRequested(*state);
+}
+
+std::function<bool()> StopRequestedOfCaller() {
+  WorkerState* state = currentWorker;
+  if (!state) return [] { return false; };
+  return [state] { return IsStopRequested(*state); };
 }
 
 bool CheckPoint() {

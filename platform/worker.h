@@ -64,6 +64,10 @@ class Worker {
 // Check points for the calling thread's worker.
 // True once the calling worker has been told to stop.
 bool StopRequested();
+// The same question about the calling worker, to be asked later from another thread (the window
+// thread serving a request of the worker's) while the worker waits for it; always false for a
+// caller that is not a worker.
+std::function<bool()> StopRequestedOfCaller();
 // Holds while the calling worker is paused; false when it must stop.
 bool CheckPoint();
 // Sleeps for the time given; holds while paused (the rest of the time runs after Resume).
