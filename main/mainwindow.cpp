@@ -1,5 +1,6 @@
 #include "main/mainwindow.h"
 
+#include "common/codepage.h"
 #include "common/messages.h"
 #include "main/config/configdisplay.h"
 #include "main/config/settings.h"
@@ -160,17 +161,18 @@ void MainWindow::OnSkinWindowEvent(int buttonCode) {
     setWindowState(windowState() | Qt::WindowMinimized);
 }
 
-std::string MainWindow::BoxText(const char* name) const {
-  return platform::ui::Text(platform::ui::Find(this, name));
+// The words as UTF-8, every byte percent-encoded: "#", "&", "+" and "%" are words too.
+std::string MainWindow::SearchWords(const char* boxName) const {
+  return UrlEncode(platform::ui::Text(platform::ui::Find(this, boxName)), true);
 }
 
 void MainWindow::SearchMarketplace() {
   platform::OpenWithShell(MarketplaceUsAddress() +
                               "/s/ref=nb_sb_noss_2?url=search-alias%3Daps&field-keywords=" +
-                              BoxText("编辑框EX_搜索"),
+                              SearchWords("编辑框EX_搜索"),
                           "open");
 }
 
 void MainWindow::WebSearch() {
-  platform::OpenWithShell(WebSearchAddress() + "/s?wd=" + BoxText("编辑框_搜索"), "open");
+  platform::OpenWithShell(WebSearchAddress() + "/s?wd=" + SearchWords("编辑框_搜索"), "open");
 }

@@ -19,9 +19,9 @@ class MainWindow : public QWidget {
   void ConfirmExit();
   // The skin frame's event: 2 is the close button, 1 the minimise button.
   void OnSkinWindowEvent(int buttonCode);
-  // Opens the marketplace search (US site) for the words of "编辑框EX_搜索", as typed.
+  // Opens the marketplace search (US site) for the words of "编辑框EX_搜索".
   void SearchMarketplace();
-  // Opens the web search for the words of "编辑框_搜索", as typed.
+  // Opens the web search for the words of "编辑框_搜索".
   void WebSearch();
 
  protected:
@@ -29,7 +29,7 @@ class MainWindow : public QWidget {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  std::string BoxText(const char* name) const;
+  std::string SearchWords(const char* boxName) const;
 
   platform::PictureGroup toolIcons_;  // the tool list's icons
   bool selectionHandled_ = false;

@@ -84,7 +84,11 @@ bool WriteWholeFile(std::string_view path, std::string_view bytes) {
   return written;
 }
 
-bool DeleteFile(std::string_view path) { return ::unlink(NativePath(path).c_str()) == 0; }
+bool DeleteFile(std::string_view path) { return DeleteNativeFile(NativePath(path)); }
+
+bool DeleteNativeFile(std::string_view nativePath) {
+  return ::unlink(std::string(nativePath).c_str()) == 0;
+}
 
 bool PathExists(std::string_view path) {
   struct stat info {};
@@ -151,18 +155,24 @@ bool WildcardMatch(std::string_view name, std::string_view pattern) {
 
 std::vector<std::string> ListFolder(std::string_view folder, std::string_view wildcard) {
   std::vector<std::string> names;
+  for (FolderEntry& entry : ListFolderEntries(folder, wildcard)) names.push_back(std::move(entry.name));
+  return names;
+}
+
+std::vector<FolderEntry> ListFolderEntries(std::string_view folder, std::string_view wildcard) {
+  std::vector<FolderEntry> entries;
   const std::string native = NativePath(folder);
   DIR* dir = ::opendir(native.c_str());
-  if (!dir) return names;
+  if (!dir) return entries;
   while (const dirent* entry = ::readdir(dir)) {
-    const std::string utf8Name = entry->d_name;
+    std::string nativeName = entry->d_name;
     struct stat info {};
-    if (::stat((native + "/" + utf8Name).c_str(), &info) != 0 || !S_ISREG(info.st_mode)) continue;
-    std::string name = SystemPath(utf8Name);
-    if (WildcardMatch(name, wildcard)) names.push_back(std::move(name));
+    if (::stat((native + "/" + nativeName).c_str(), &info) != 0 || !S_ISREG(info.st_mode)) continue;
+    std::string name = SystemPath(nativeName);
+    if (WildcardMatch(name, wildcard)) entries.push_back({std::move(name), std::move(nativeName)});
   }
   ::closedir(dir);
-  return names;
+  return entries;
 }
 
 }  // namespace platform

@@ -19,6 +19,8 @@ std::string ReadWholeFile(std::string_view path);
 // A replaced file keeps its permissions; a linked file is replaced where the link leads.
 bool WriteWholeFile(std::string_view path, std::string_view bytes);
 bool DeleteFile(std::string_view path);
+// Deletes the file at an on-disk path (one whose name GBK may not spell).
+bool DeleteNativeFile(std::string_view nativePath);
 // True for an existing file or folder.
 bool PathExists(std::string_view path);
 bool FolderExists(std::string_view path);
@@ -30,5 +32,12 @@ bool WildcardMatch(std::string_view name, std::string_view pattern);
 // GBK names of the files (not folders) of a folder matching a wildcard, in the order the
 // file system reports them; dot-files are listed like any other.
 std::vector<std::string> ListFolder(std::string_view folder, std::string_view wildcard);
+
+struct FolderEntry {
+  std::string name;        // GBK, as ListFolder lists it ("?" for what GBK cannot spell)
+  std::string nativeName;  // as the file system gives it
+};
+// ListFolder's files with their on-disk names: two names alike in GBK stay apart.
+std::vector<FolderEntry> ListFolderEntries(std::string_view folder, std::string_view wildcard);
 
 }  // namespace platform

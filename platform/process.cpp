@@ -31,6 +31,10 @@ bool Hooked(const ShellCall& call, bool& result) {
   return true;
 }
 
+bool StartOpener(const std::string& argument) {
+  return QProcess::startDetached(QStringLiteral("xdg-open"), {QString::fromStdString(argument)});
+}
+
 bool StartDetached(const std::string& program, const std::vector<std::string>& arguments) {
   QStringList args;
   for (const std::string& argument : arguments) args << ToQString(argument);
@@ -73,21 +77,21 @@ bool ProcessRunning(int processId) {
 }
 
 bool StartProgram(std::string_view program, const std::vector<std::string>& arguments) {
-  const ShellCall call{"start", std::string(program), arguments};
+  const ShellCall call{"start", std::string(program), arguments, {}};
   bool result = false;
   if (Hooked(call, result)) return result;
   return StartDetached(call.target, arguments);
 }
 
 bool EndProcess(int processId) {
-  const ShellCall call{"end", std::to_string(processId), {}};
+  const ShellCall call{"end", std::to_string(processId), {}, {}};
   bool result = false;
   if (Hooked(call, result)) return result;
   return processId > 0 && ::kill(processId, SIGTERM) == 0;
 }
 
 void ExitProcess(int exitCode) {
-  const ShellCall call{"exit", std::to_string(exitCode), {}};
+  const ShellCall call{"exit", std::to_string(exitCode), {}, {}};
   bool result = false;
   if (Hooked(call, result)) return;
   std::fflush(nullptr);
@@ -95,13 +99,19 @@ void ExitProcess(int exitCode) {
 }
 
 bool OpenWithShell(std::string_view target, std::string_view verb) {
-  const ShellCall call{std::string(verb), std::string(target), {}};
-  bool result = false;
-  if (Hooked(call, result)) return result;
   // Pages go to xdg-open as they are; files and folders by their on-disk name.
   const bool isAddress = target.find("://") != std::string_view::npos;
-  const std::string argument = isAddress ? GbkToUtf8(target) : NativePath(target);
-  return QProcess::startDetached(QStringLiteral("xdg-open"), {QString::fromStdString(argument)});
+  const ShellCall call{std::string(verb), std::string(target), {}, isAddress ? "" : NativePath(target)};
+  bool result = false;
+  if (Hooked(call, result)) return result;
+  return StartOpener(isAddress ? GbkToUtf8(target) : call.nativeTarget);
+}
+
+bool OpenNativeWithShell(std::string_view nativePath, std::string_view verb) {
+  const ShellCall call{std::string(verb), SystemPath(nativePath), {}, std::string(nativePath)};
+  bool result = false;
+  if (Hooked(call, result)) return result;
+  return StartOpener(call.nativeTarget);
 }
 
 void SetShellHook(ShellHook hook) {

@@ -24,11 +24,14 @@ bool EndProcess(int processId);
 void ExitProcess(int exitCode);
 // Opens a page, file or folder with the desktop's handler ("open", "edit", "explore").
 bool OpenWithShell(std::string_view target, std::string_view verb = "open");
+// The same for a file or folder named by its on-disk path (one whose name GBK may not spell).
+bool OpenNativeWithShell(std::string_view nativePath, std::string_view verb);
 
 struct ShellCall {
   std::string kind;     // "start", "end", "exit" or the shell verb
   std::string target;   // GBK program, page or file; the process id for "end"; the code for "exit"
   std::vector<std::string> arguments;
+  std::string nativeTarget;  // the on-disk path of a file or folder opened; empty otherwise
 };
 // Tests: record (and answer) effects instead of carrying them out.
 using ShellHook = std::function<bool(const ShellCall&)>;

@@ -16,6 +16,8 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 
+#include <algorithm>
+#include <cctype>
 #include <functional>
 #include <utility>
 
@@ -75,6 +77,16 @@ void ShowIcon(QWidget* window, int slot, const std::string& bytes) {
         button, QImage::fromData(reinterpret_cast<const uchar*>(bytes.data()),
                                  static_cast<int>(bytes.size())));
   }
+}
+
+// "scheme://" at the start: a letter, then letters, digits, "+", "-" or ".".
+bool HasScheme(std::string_view address) {
+  const size_t end = address.find("://");
+  if (end == std::string_view::npos || end == 0 || !std::isalpha(static_cast<unsigned char>(address[0])))
+    return false;
+  return std::all_of(address.begin(), address.begin() + static_cast<std::ptrdiff_t>(end), [](char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '+' || c == '-' || c == '.';
+  });
 }
 
 std::vector<std::string> SplitAtCrLf(std::string_view text) {
@@ -156,7 +168,12 @@ std::string SplitLines(std::string_view path, int n) {
 }
 
 std::string SiteName(std::string_view line) { return TextBefore(line, "|"); }
-std::string SiteAddress(std::string_view line) { return TextAfter(line, "|"); }
+std::string SiteAddress(std::string_view line) {
+  std::string address = TextAfter(line, "|");
+  if (address.empty() || HasScheme(address)) return address;
+  // The shell would take a bare "www.example.org" for a file; its icon comes from http anyway.
+  return "http://" + address;
+}
 
 std::string FavoritesFile() { return platform::ProgramFolder() + "\\url.txt"; }
 

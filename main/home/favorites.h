@@ -14,7 +14,8 @@ constexpr int kFavoriteSlots = 8;
 // Line n (1-based) of a text file whose lines end in CR LF; "" when n lies outside its lines.
 std::string SplitLines(std::string_view path, int n);
 
-// A line's caption (the text before its first "|") and address (after its last "|").
+// A line's caption (the text before its first "|") and address (after its last "|"; one
+// without a scheme is an http address).
 std::string SiteName(std::string_view line);
 std::string SiteAddress(std::string_view line);
 

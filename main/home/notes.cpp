@@ -50,6 +50,19 @@ QListWidget* NotesList() { return WindowControl<QListWidget>("列表框EX2"); }
 
 std::string NotePath(std::string_view fileName) { return NotesFolder() + "\\" + std::string(fileName); }
 
+// Each item keeps its file's name as the file system gives it: the shown GBK name of a note
+// named outside the program (an emoji becomes "?") may lead to another note, or to none.
+constexpr int kOnDiskNameRole = Qt::UserRole + 1;
+
+std::string OnDiskName(const QListWidget* list, int row) {
+  const QListWidgetItem* item = list->item(row);
+  return item ? item->data(kOnDiskNameRole).toByteArray().toStdString() : std::string();
+}
+
+std::string OnDiskPath(const std::string& onDiskName) {
+  return platform::NativePath(NotesFolder()) + "/" + onDiskName;
+}
+
 const QImage& NoteImage() {
   static const QImage image = QImage::fromData(
       reinterpret_cast<const uchar*>(NotePicture().data()), static_cast<int>(NotePicture().size()));
@@ -72,13 +85,13 @@ void Relist(bool renewTypedName) {
   platform::CreateFolder(NotesFolder());
   QListWidget* list = NotesList();
   if (!list) return;
-  const std::string selected =
-      list->currentRow() >= 0 ? platform::ui::ItemText(list, list->currentRow()) : std::string();
+  const std::string selected = OnDiskName(list, list->currentRow());
   const int scrolled = list->verticalScrollBar()->value();
   list->clear();
-  for (const std::string& name : platform::ListFolder(NotesFolder(), "*.txt")) {
-    const int row = platform::ui::AddItem(list, name, NoteImage());
-    if (!selected.empty() && name == selected) list->setCurrentRow(row);
+  for (const platform::FolderEntry& note : platform::ListFolderEntries(NotesFolder(), "*.txt")) {
+    const int row = platform::ui::AddItem(list, note.name, NoteImage());
+    list->item(row)->setData(kOnDiskNameRole, QByteArray::fromStdString(note.nativeName));
+    if (!selected.empty() && note.nativeName == selected) list->setCurrentRow(row);
   }
   // The list stays where the user scrolled it.
   list->doItemsLayout();
@@ -124,7 +137,7 @@ void NewNote() {
 void OpenNote(int index) {
   QListWidget* list = NotesList();
   if (!list || index < 0 || index >= list->count()) return;
-  platform::OpenWithShell(NotePath(platform::ui::ItemText(list, index)), "edit");
+  platform::OpenNativeWithShell(OnDiskPath(OnDiskName(list, index)), "edit");
 }
 
 void OpenNotesFolder() { platform::OpenWithShell(NotesFolder(), "explore"); }
@@ -133,11 +146,12 @@ void DeleteNote() {
   QListWidget* list = NotesList();
   if (!list || list->currentRow() < 0) return;
   const std::string name = platform::ui::ItemText(list, list->currentRow());
+  const std::string onDiskName = OnDiskName(list, list->currentRow());
   if (ShowMessage("真的要删除 " + name + " 吗？", 4, notesWindow.data()) != 5) return;
-  if (!platform::DeleteFile(NotePath(name))) return;
+  if (!platform::DeleteNativeFile(OnDiskPath(onDiskName))) return;
   // The timer may have relisted while the question was open: find the note again.
   for (int row = 0; row < list->count(); ++row) {
-    if (platform::ui::ItemText(list, row) == name) {
+    if (OnDiskName(list, row) == onDiskName) {
       delete list->takeItem(row);
       break;
     }

@@ -312,4 +312,11 @@ int AddItem(QComboBox* box, std::string_view text) {
   return box->count() - 1;
 }
 
+void AddItems(QComboBox* box, std::span<const std::string> texts) {
+  QStringList labels;
+  labels.reserve(static_cast<qsizetype>(texts.size()));
+  for (const std::string& text : texts) labels.push_back(ToQString(text));
+  box->addItems(labels);  // one insertion for all entries
+}
+
 }  // namespace platform::ui

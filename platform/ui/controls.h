@@ -99,5 +99,7 @@ void SetItemChecked(QListWidget* list, int row, bool checked);
 bool IsItemChecked(const QListWidget* list, int row);
 // Combo boxes.
 int AddItem(QComboBox* box, std::string_view text);
+// Many entries at once: far quicker than one AddItem each.
+void AddItems(QComboBox* box, std::span<const std::string> texts);
 
 }  // namespace platform::ui

@@ -2,6 +2,7 @@
 
 #include <QListWidget>
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -31,6 +32,13 @@ int LastDigitValue(std::string_view text) { return text.empty() ? 0 : DigitValue
 int Ean13CheckDigit(std::string_view code) { return code.size() == 12 ? Modulo10CheckDigit(code, 1) : 0; }
 
 int UpcACheckDigit(std::string_view code) { return code.size() == 11 ? Modulo10CheckDigit(code, 3) : 0; }
+
+bool HasValidCheckDigit(std::string_view code) {
+  if (code.size() != 12 && code.size() != 13) return false;
+  if (!std::ranges::all_of(code, [](char byte) { return byte >= '0' && byte <= '9'; })) return false;
+  const std::string_view body = code.substr(0, code.size() - 1);
+  return (code.size() == 13 ? Ean13CheckDigit(body) : UpcACheckDigit(body)) == LastDigitValue(code);
+}
 
 void SetAllItemsChecked(QListWidget& list, bool checked) {
   const int count = list.count();

@@ -13,5 +13,9 @@ int LastDigitValue(std::string_view text);
 int Ean13CheckDigit(std::string_view code);
 // Check digit of the 11 leading digits of a UPC-A code; 0 unless exactly 11 bytes.
 int UpcACheckDigit(std::string_view code);
+// True when a typed code of 12 (UPC-A) or 13 (EAN-13) bytes is all digits and ends in the
+// check digit of the others. A blank or a letter O for a zero makes the code wrong, although
+// the check digit routines count such a byte as 0.
+bool HasValidCheckDigit(std::string_view code);
 // Gives every item of a check list box the same check state.
 void SetAllItemsChecked(QListWidget& list, bool checked);

@@ -72,33 +72,39 @@ void AvailabilityCheckWindow::closeEvent(QCloseEvent* event) {
 }
 
 void AvailabilityCheckWindow::StartAvailabilityCheck(TextArray codes) {
-  for (const std::string& code : codes) platform::ui::AddItem(list_, code);
-  worker_.Start([this, codes = std::move(codes)] { CheckAvailability(codes); });
+  StopAvailabilityCheck();
+  const int run = run_;
+  list_->clear();
+  platform::ui::AddItems(list_, codes);
+  platform::ui::SetText(progressText_, "");
+  progress_->setValue(0);
+  platform::ui::SetText(pauseButton_, kPauseCaption);
+  worker_.Start([this, run, codes = std::move(codes)] { CheckAvailability(codes, run); });
 }
 
-void AvailabilityCheckWindow::Post(std::function<void()> change) {
-  platform::ui::OnWindowThread(this, [this, change = std::move(change)] {
-    if (!stopped_) change();
+void AvailabilityCheckWindow::PostForRun(int run, std::function<void()> change) {
+  platform::ui::OnWindowThread(this, [this, run, change = std::move(change)] {
+    if (run_ == run) change();
   });
 }
 
-void AvailabilityCheckWindow::CheckAvailability(const TextArray& codes) {
+void AvailabilityCheckWindow::CheckAvailability(const TextArray& codes, int run) {
   const int n = static_cast<int>(codes.size());
-  Post([this, n] { progress_->setRange(0, std::max(n, 1)); });
+  PostForRun(run, [this, n] { progress_->setRange(0, std::max(n, 1)); });
   for (int i = 0; i < n; ++i) {
     const std::string progressText =
         "正在通过美国亚马逊批量检查EAN[" + std::to_string(i + 1) + "/" + std::to_string(n) + "]";
-    Post([this, progressText] { platform::ui::SetText(progressText_, progressText); });
+    PostForRun(run, [this, progressText] { platform::ui::SetText(progressText_, progressText); });
     const bool usable = QueryCodeUsable(codes[i]);
     if (!platform::CheckPoint()) return;
     const std::string marked = codes[i] + std::string(usable ? kUsableMark : kNotUsableMark);
-    Post([this, i, marked] {
+    PostForRun(run, [this, i, marked] {
       if (QListWidgetItem* item = list_->item(i)) item->setText(platform::ToQString(marked));
       progress_->setValue(progress_->value() + 1);
     });
     if (!platform::Wait(1000)) return;
   }
-  Post([this] {
+  PostForRun(run, [this] {
     platform::ui::SetText(progressText_, "查询完毕");
     progress_->setValue(0);
   });
@@ -116,5 +122,5 @@ void AvailabilityCheckWindow::PauseAvailabilityCheck() {
 
 void AvailabilityCheckWindow::StopAvailabilityCheck() {
   worker_.Stop();
-  stopped_ = true;
+  ++run_;  // nothing the stopped check posted shows any more
 }

@@ -25,12 +25,15 @@ std::string UsSearchAddress(std::string_view code);
 bool QueryCodeUsable(std::string_view code);
 
 // "批量检查是否可用": standard controls, one item per code. The check starts when the window is
-// made; closing the window stops it (and deletes the window).
+// made and starts anew on the codes given to StartAvailabilityCheck; closing the window stops it
+// (and deletes the window).
 class AvailabilityCheckWindow : public QWidget {
  public:
   explicit AvailabilityCheckWindow(TextArray checkList);
   ~AvailabilityCheckWindow() override;
 
+  // Lists the codes and checks them; a check still running gives way to the new one.
+  void StartAvailabilityCheck(TextArray codes);
   void PauseAvailabilityCheck();
   void StopAvailabilityCheck();
 
@@ -38,15 +41,14 @@ class AvailabilityCheckWindow : public QWidget {
   void closeEvent(QCloseEvent* event) override;
 
  private:
-  void StartAvailabilityCheck(TextArray codes);
-  void CheckAvailability(const TextArray& codes);
-  // Runs a change on the window thread unless the check has been stopped meanwhile.
-  void Post(std::function<void()> change);
+  void CheckAvailability(const TextArray& codes, int run);
+  // Runs a change on the window thread unless the check has been stopped or started anew meanwhile.
+  void PostForRun(int run, std::function<void()> change);
 
   QListWidget* list_ = nullptr;
   QLabel* progressText_ = nullptr;
   QProgressBar* progress_ = nullptr;
   QPushButton* pauseButton_ = nullptr;
-  bool stopped_ = false;  // window thread only
+  int run_ = 0;  // window thread only
   platform::Worker worker_;
 };

@@ -25,9 +25,11 @@
 #include <QElapsedTimer>
 #include <QListWidget>
 #include <QSlider>
+#include <QTimer>
 
 #include <algorithm>
 #include <chrono>
+#include <memory>
 #include <random>
 #include <span>
 
@@ -194,7 +196,11 @@ void CodeGenerator::LoadCloudRules() {
     // As texts: up to a NUL byte.
     const std::string countries = HttpReadFile(countryAddress).c_str();
     const std::string bans = HttpReadFile(banAddress).c_str();
-    platform::ui::OnWindowThread(this, [this, countries, bans] { ApplyCloudRules(countries, bans); });
+    // Read here too: a rule file may hold millions of lines.
+    auto table = std::make_shared<CountryTable>(CountryEntries(RuleLines(countries)));
+    const TextArray numberSystems = OfferedNumberSystems(RuleLines(bans));
+    platform::ui::OnWindowThread(this,
+                                 [this, table, numberSystems] { ApplyCloudRules(std::move(*table), numberSystems); });
   });
 }
 
@@ -204,27 +210,35 @@ std::int64_t CodeGenerator::LoadTotal(std::string_view section, std::string_view
   return total;
 }
 
-void CodeGenerator::ApplyCloudRules(const std::string& countryAnswer, const std::string& banAnswer) {
+void CodeGenerator::ApplyCloudRules(CountryTable countries, const TextArray& numberSystems) {
   Control("外形框EX3")->hide();
   Control("标签EX5")->hide();
   for (const char* name : {"选择列表框1", "选择框1", "画板_条形码"}) Control(name)->show();
 
-  auto* countries = platform::ui::Find<QComboBox>(window_, "组合框_EAN_国家代码");
-  for (CountryEntry& entry : CountryEntries(RuleLines(countryAnswer))) {
-    platform::ui::AddItem(countries, entry.name);
-    countryTable_.push_back(std::move(entry));
-  }
-  countries->setCurrentIndex(countries->count() > 0 ? 0 : -1);
+  countryTable_ = std::move(countries);
+  ListCountries(0);
+  auto* countryBox = platform::ui::Find<QComboBox>(window_, "组合框_EAN_国家代码");
+  countryBox->setCurrentIndex(countryBox->count() > 0 ? 0 : -1);
   platform::ui::Find<QSlider>(window_, "滑块条EX1")->setValue(kStartCount);
   SetText("编辑框_EAN_生成数量", std::to_string(kStartCount));
   eanTotal_ = LoadTotal("EAN", "标签EX累计生成");
 
-  auto* numberSystems = platform::ui::Find<QComboBox>(window_, "组合框_UPC_旗码");
-  for (const std::string& digit : OfferedNumberSystems(RuleLines(banAnswer))) platform::ui::AddItem(numberSystems, digit);
-  numberSystems->setCurrentIndex(numberSystems->count() > 0 ? 0 : -1);
+  auto* numberSystemBox = platform::ui::Find<QComboBox>(window_, "组合框_UPC_旗码");
+  platform::ui::AddItems(numberSystemBox, numberSystems);
+  numberSystemBox->setCurrentIndex(numberSystemBox->count() > 0 ? 0 : -1);
   SetText("编辑框_UPC_生成数量", std::to_string(kStartCount));
   upcTotal_ = LoadTotal("UPC", "标签EX累计生成1");
   platform::ui::Find<QSlider>(window_, "滑块条EX2")->setValue(kStartCount);
+}
+
+void CodeGenerator::ListCountries(size_t first) {
+  const size_t end = std::min(first + kRowsPerInsert, countryTable_.size());
+  TextArray names;
+  names.reserve(end - first);
+  for (size_t i = first; i < end; ++i) names.push_back(countryTable_[i].name);
+  platform::ui::AddItems(platform::ui::Find<QComboBox>(window_, "组合框_EAN_国家代码"), names);
+  // The next batch is a call of its own, so the window thread serves its events in between.
+  if (end < countryTable_.size()) QTimer::singleShot(0, this, [this, end] { ListCountries(end); });
 }
 
 void CodeGenerator::RandomEanManufacturer() { SetText("编辑框_EAN_厂商代码", std::to_string(SeededRandom(1000, 9999))); }
@@ -377,8 +391,9 @@ void CodeGenerator::ConfirmAvailabilityCheck() {
       return;
     }
   }
-  // An open check window keeps the check it started with.
+  // A window left open checks the new codes in place of its old ones.
   if (checkWindow_) {
+    checkWindow_->StartAvailabilityCheck(checkList_);
     checkWindow_->raise();
     return;
   }

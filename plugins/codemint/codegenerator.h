@@ -28,7 +28,7 @@ class CodeGenerator : public QObject {
   // Connects the handlers, hides the code list and starts the timer that loads the rules.
   void InitGeneratorWindow();
   // The start-up work, once: the overlay shows while a worker waits a second and reads both
-  // rule files; the results fill the choice boxes on the window thread.
+  // rule files; the results fill the choice boxes on the window thread, the countries by batches.
   void LoadCloudRules();
 
   void GenerateEanCodes(bool allNew);
@@ -58,7 +58,9 @@ class CodeGenerator : public QObject {
   bool HasChoices(const Page& page);
   // False when there is nothing to start from.
   bool AllNewStart(const Page& page);
-  void ApplyCloudRules(const std::string& countryAnswer, const std::string& banAnswer);
+  void ApplyCloudRules(CountryTable countries, const TextArray& numberSystems);
+  // Lists the country table's names from entry `first` on, a batch per call.
+  void ListCountries(size_t first);
   std::int64_t LoadTotal(std::string_view section, std::string_view label);
   QWidget* Control(std::string_view name) const;
   std::string Text(std::string_view name) const;

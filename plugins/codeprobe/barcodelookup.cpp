@@ -170,11 +170,12 @@ void BarcodeLookup::PostForRun(int run, std::function<void()> change) {
 }
 
 std::string BarcodeLookup::ValidationVerdict(std::string_view code) {
+  if (HasValidCheckDigit(code)) return "";
   switch (code.size()) {
     case 12:
-      return UpcACheckDigit(code.substr(0, 11)) == LastDigitValue(code) ? "" : "  ×此UPC条码错误，无法使用";
+      return "  ×此UPC条码错误，无法使用";
     case 13:
-      return Ean13CheckDigit(code.substr(0, 12)) == LastDigitValue(code) ? "" : "  ×此EAN条码错误，无法使用";
+      return "  ×此EAN条码错误，无法使用";
     default:
       return "  ×未知条码，无法查询";
   }
@@ -189,22 +190,22 @@ void BarcodeLookup::BarcodeCheck(const std::vector<std::string>& codes, int run)
     progress->setRange(0, std::max(count, 1));
     progress->setValue(0);
   });
-  auto writeVerdict = [&](const std::string& code, const std::string& verdict, bool advance) {
-    PostForRun(run, [results, progress, line = ShownCode(code) + verdict, advance] {
+  auto writeVerdict = [&](const std::string& code, const std::string& verdict) {
+    PostForRun(run, [results, progress, line = ShownCode(code) + verdict] {
       if (results->toPlainText().isEmpty()) {
         platform::ui::SetText(results, line);
       } else {
         results->appendPlainText(platform::ToQString(line));
       }
-      if (advance) progress->setValue(progress->value() + 1);
+      progress->setValue(progress->value() + 1);
     });
   };
 
   for (const std::string& code : codes) {
     if (!platform::CheckPoint()) return;
     if (const std::string verdict = ValidationVerdict(code); !verdict.empty()) {
-      writeVerdict(code, verdict, false);
-      break;  // an invalid code ends the lookup
+      writeVerdict(code, verdict);  // unsearched; the lookup goes on with the next code
+      continue;
     }
     PostForRun(run, [this, code] { SetStatus("查询状态：正在连接服务器查询[" + code + "]相关信息..."); });
     const int site = selectedSite_;
@@ -221,7 +222,7 @@ void BarcodeLookup::BarcodeCheck(const std::vector<std::string>& codes, int run)
     } else {
       verdict = "  √此码未被使用";
     }
-    writeVerdict(code, verdict, true);
+    writeVerdict(code, verdict);
   }
   PostForRun(run, [this, progress] {
     progress->setValue(0);

@@ -45,6 +45,21 @@ TEST(CheckDigits, DoubleByteCharacterCountsAsTwoZeroBytes) {
   EXPECT_NE(UpcACheckDigit("036000291中"), 0);
 }
 
+TEST(CheckDigits, ATypedCodeHoldsOnlyDigitsAndItsCheckDigit) {
+  struct Case {
+    const char* code;
+    bool valid;
+  };
+  const Case cases[] = {
+      {"6901234567908", true},   {"036000291452", true},   {"6901234567909", false},
+      {"036000291453", false},   {"69O1234567908", false},  // letter O for a zero
+      {"            ", false},   {" 36000291452", false},   {"69012345679中", false},
+      {"690123456790A", false},  {"69012345679", false},    {"69012345679080", false},
+      {"", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(HasValidCheckDigit(c.code), c.valid) << c.code;
+}
+
 TEST(CheckDigits, SetAllItemsChecked) {
   QListWidget list;
   SetAllItemsChecked(list, true);  // empty: nothing to do

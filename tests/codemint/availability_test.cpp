@@ -82,7 +82,7 @@ TEST_F(GeneratorTest, TheCheckAsksBeforeMoreThanTwentyCodes) {
   auto* items = platform::ui::Find<QListWidget>(opened, "列表框1");
   ASSERT_EQ(items->count(), 20);
   EXPECT_EQ(platform::ui::ItemText(items, 19), Codes()[19]);
-  // A second click while it is open starts no second check.
+  // A second click while it is open opens no second window.
   Click("按钮EX4");
   EXPECT_EQ(CheckWindows().size(), 1u);
   opened->close();
@@ -106,6 +106,54 @@ TEST_F(GeneratorTest, TheCheckAsksBeforeMoreThanTwentyCodes) {
   // The tool's window going (the program ending) takes the check with it.
   window.reset();
   EXPECT_TRUE(CheckWindows().empty());
+}
+
+// A check finished, its window left open: other codes ticked and the button pressed again check
+// those codes in the same window.
+TEST_F(GeneratorTest, TheOpenCheckWindowChecksTheNewlyTickedCodes) {
+  OpenWindow();
+  RunEan("1234", "56789", "30");
+  const std::vector<std::string> codes = Codes();
+  platform::ui::SetItemChecked(&CodeList(), 0, true);
+  Click("按钮EX4");
+  ASSERT_EQ(CheckWindows().size(), 1u);
+  AvailabilityCheckWindow* opened = CheckWindows()[0];
+  auto text = [&](std::string_view name) { return platform::ui::Text(platform::ui::Find(opened, name)); };
+  auto* items = platform::ui::Find<QListWidget>(opened, "列表框1");
+  ASSERT_TRUE(WaitUntil([&] { return text("透明标签1") == "查询完毕"; }));
+  platform::ui::Find<QPushButton>(opened, "按钮2")->click();  // left paused: the new check runs all the same
+  ASSERT_EQ(platform::ui::ItemText(items, 0), codes[0] + "    √");
+
+  platform::ui::SetItemChecked(&CodeList(), 0, false);
+  for (int row = 1; row <= 21; ++row) platform::ui::SetItemChecked(&CodeList(), row, true);
+  Click("按钮EX4");
+  ASSERT_EQ(Messages().size(), 1u);  // the question before 21 codes, answered 是
+  ASSERT_EQ(CheckWindows(), std::vector<AvailabilityCheckWindow*>{opened});
+  ASSERT_EQ(items->count(), 21);
+  EXPECT_EQ(platform::ui::ItemText(items, 0), codes[1]);
+  EXPECT_EQ(platform::ui::ItemText(items, 20), codes[21]);
+  EXPECT_EQ(text("按钮2"), "暂停");
+  ASSERT_TRUE(WaitUntil([&] { return platform::ui::ItemText(items, 1) == codes[2] + "    √"; }));
+  EXPECT_EQ(platform::ui::ItemText(items, 0), codes[1] + "    √");
+  const auto searches = SearchRequests();  // the old check's one, then the new check's
+  ASSERT_GE(searches.size(), 3u);
+  EXPECT_EQ(searches[1].target, kSearchPath + codes[1]);
+  EXPECT_EQ(searches[2].target, kSearchPath + codes[2]);
+}
+
+// A check started anew in the middle of a search: the old check's answer marks nothing.
+TEST_F(CheckWindowTest, ACheckStartedAnewDropsTheOldOne) {
+  AnswerSlowly();
+  Open({"6901234567908", "6901234567915"});
+  ASSERT_TRUE(WaitUntil([&] { return !SearchRequests().empty(); }));
+  check->StartAvailabilityCheck({"036000291452"});
+  EXPECT_EQ(Items(), std::vector<std::string>{"036000291452"});
+  ASSERT_TRUE(WaitUntil([&] { return Finished(); }));
+  EXPECT_EQ(Items(), std::vector<std::string>{"036000291452    √"});
+  EXPECT_TRUE(WaitUntil([&] { return dropped.load(); }));
+  const auto searches = SearchRequests();
+  ASSERT_EQ(searches.size(), 2u);
+  EXPECT_EQ(searches[1].target, kSearchPath + "036000291452");
 }
 
 TEST_F(CheckWindowTest, EachCodeIsMarkedOneASecond) {

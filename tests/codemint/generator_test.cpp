@@ -134,6 +134,36 @@ TEST_F(GeneratorTest, ASlowRuleServerDoesNotHoldTheWindow) {
   EXPECT_EQ(Entries("组合框_EAN_国家代码").size(), 3u);
 }
 
+// Country rules of hundreds of thousands of lines are read on the worker and go into the choice
+// box by batches, the window thread serving its events in between.
+TEST_F(GeneratorTest, AHugeCountryRuleFileLeavesTheWindowServed) {
+  constexpr int kLines = 400000;
+  countryAnswer.clear();
+  for (int i = 0; i < kLines; ++i)
+    countryAnswer += (i ? "\r\n" : "") + std::to_string(100 + i % 900) + "|国" + std::to_string(i);
+  window.reset(CreatePluginWindow());
+  window->show();
+  auto* countries = platform::ui::Find<QComboBox>(window.get(), "组合框_EAN_国家代码");
+  int largestInsertion = 0;
+  QObject::connect(countries->model(), &QAbstractItemModel::rowsInserted, [&](const QModelIndex&, int first, int last) {
+    largestInsertion = std::max(largestInsertion, last - first + 1);
+  });
+  int ticksWhileFilling = 0;
+  QTimer clock;
+  QObject::connect(&clock, &QTimer::timeout,
+                   [&] { ticksWhileFilling += countries->count() > 0 && countries->count() < kLines; });
+  clock.start(1);
+  testsupport::StallWatch stall;
+  ASSERT_TRUE(WaitUntil([&] { return countries->count() == kLines; }, 60000));
+  EXPECT_LE(largestInsertion, 1000);
+  EXPECT_GT(ticksWhileFilling, 0);
+  EXPECT_LT(stall.longest(), 500) << "the window thread was held";
+  EXPECT_EQ(Generator().Countries().size(), size_t{kLines});
+  EXPECT_EQ(Text("组合框_EAN_国家代码"), "国0");
+  EXPECT_EQ(platform::FromQString(countries->itemText(kLines - 1)), "国" + std::to_string(kLines - 1));
+  EXPECT_EQ(Entries("组合框_UPC_旗码"), (std::vector<std::string>{"1", "2", "3", "4", "6", "7", "8", "9"}));
+}
+
 TEST_F(GeneratorTest, AnEanRunListsTheCodesAndRecordsItsStart) {
   OpenWindow();
   RunEan("1234", "56789", "3");

@@ -150,7 +150,7 @@ TEST_F(CodeProbeTest, VerdictsOfSearchPages) {
   EXPECT_EQ(Results(), std::vector<std::string>{"036000291452  ×此码查询失败！"});
 }
 
-TEST_F(CodeProbeTest, TheFirstInvalidCodeEndsTheLookup) {
+TEST_F(CodeProbeTest, AWrongCodeGetsItsVerdictUnsearchedAndTheLookupGoesOn) {
   struct Case {
     const char* list;
     std::vector<std::string> results;
@@ -158,12 +158,21 @@ TEST_F(CodeProbeTest, TheFirstInvalidCodeEndsTheLookup) {
   };
   const Case cases[] = {
       {"036000291452\r\n6901234567909\r\n6901234567908",
-       {"036000291452  √此码未被使用", "6901234567909  ×此EAN条码错误，无法使用"}, 1},
-      {"036000291453\r\n6901234567908", {"036000291453  ×此UPC条码错误，无法使用"}, 0},
-      {"12345\r\n6901234567908", {"12345  ×未知条码，无法查询"}, 0},
-      {"6901234567908\r\n\r\n036000291452", {"6901234567908  √此码未被使用", "  ×未知条码，无法查询"}, 1},
+       {"036000291452  √此码未被使用", "6901234567909  ×此EAN条码错误，无法使用", "6901234567908  √此码未被使用"}, 2},
+      {"036000291453\r\n6901234567908", {"036000291453  ×此UPC条码错误，无法使用", "6901234567908  √此码未被使用"}, 1},
+      {"12345\r\n6901234567908", {"12345  ×未知条码，无法查询", "6901234567908  √此码未被使用"}, 1},
+      {"6901234567908\r\n\r\n036000291452",
+       {"6901234567908  √此码未被使用", "  ×未知条码，无法查询", "036000291452  √此码未被使用"}, 2},
       {"6901234567908\r\n036000291452\r\n", {"6901234567908  √此码未被使用", "036000291452  √此码未被使用"}, 2},
+      {"6901234567908\r\n6901234567915\r\n6901234567923\r\n6901234567922\r\n036000291452\r\n012345678905",
+       {"6901234567908  √此码未被使用", "6901234567915  √此码未被使用", "6901234567923  ×此EAN条码错误，无法使用",
+        "6901234567922  √此码未被使用", "036000291452  √此码未被使用", "012345678905  √此码未被使用"},
+       5},
+      // Anything but digits makes the code wrong, even where it would count as a 0.
       {"69012345679中", {"69012345679中  ×此EAN条码错误，无法使用"}, 0},  // 13 bytes
+      {"69O1234567908", {"69O1234567908  ×此EAN条码错误，无法使用"}, 0},  // letter O
+      {"            ", {"              ×此UPC条码错误，无法使用"}, 0},    // twelve blanks
+      {"+36000291452", {"+36000291452  ×此UPC条码错误，无法使用"}, 0},
       {"", {}, 0},
   };
   size_t requestsBefore = 0;
@@ -175,6 +184,10 @@ TEST_F(CodeProbeTest, TheFirstInvalidCodeEndsTheLookup) {
     requestsBefore = server.requests().size();
     EXPECT_EQ(platform::ui::Find<QProgressBar>(window.get(), "进度条EX1")->value(), 0);
   }
+  // The single lookup holds to the same rule.
+  LookUp("69O1234567908");
+  EXPECT_EQ(Results(), std::vector<std::string>{"69O1234567908  ×此EAN条码错误，无法使用"});
+  EXPECT_EQ(server.requests().size(), requestsBefore);
 }
 
 TEST_F(CodeProbeTest, AVerdictLineShowsAtMost64CharactersOfItsCode) {

@@ -79,8 +79,15 @@ TEST_F(MainWindowTest, MinimiseButtonMinimisesAndOtherCodesDoNothing) {
   EXPECT_TRUE(platform::ShownMessageBoxes().empty());
 }
 
-TEST_F(MainWindowTest, EnterInEitherSearchBoxOpensTheExactAddress) {
-  const std::string words = "usb 充电器 a&b";
+TEST_F(MainWindowTest, EnterInEitherSearchBoxOpensTheSearchForEveryCharacterTyped) {
+  // The words go as UTF-8, every byte percent-encoded: "#" would cut the address, "&" the
+  // keyword, "+" would become a blank.
+  const struct { const char* words; const char* encoded; } words[] = {
+      {"c# book & pen 100%", "%63%23%20%62%6F%6F%6B%20%26%20%70%65%6E%20%31%30%30%25"},
+      {"a+b", "%61%2B%62"},
+      {"充电器", "%E5%85%85%E7%94%B5%E5%99%A8"},
+      {"", ""},  // an empty box opens the empty search
+  };
   const struct { const char* box; const char* key; const char* fallback; std::string path; } searches[] = {
       {"编辑框EX_搜索", "MarketplaceUsAddress", "https://www.amazon.com",
        "/s/ref=nb_sb_noss_2?url=search-alias%3Daps&field-keywords="},
@@ -90,22 +97,28 @@ TEST_F(MainWindowTest, EnterInEitherSearchBoxOpensTheExactAddress) {
     SCOPED_TRACE(s.key);
     auto* box = platform::ui::Find<QLineEdit>(window.get(), s.box);
     ASSERT_NE(box, nullptr);
-    for (const std::string& host : {std::string(s.fallback), std::string("http://127.0.0.1:8080")}) {
-      if (host != s.fallback) platform::WriteIni(folder.file("setup.ini"), "TradelarkMain", s.key, host);
-      shellCalls.clear();
-      platform::ui::SetText(box, words);
-      Type(box, Qt::Key_X, "x");  // other keys only edit the box
-      EXPECT_TRUE(shellCalls.empty());
-      Type(box, Qt::Key_Return);
-      ASSERT_EQ(shellCalls.size(), 1u);
-      EXPECT_EQ(shellCalls[0].kind, "open");
-      EXPECT_EQ(testsupport::Readable(shellCalls[0].target), testsupport::Readable(host + s.path + words + "x"));
-    }
     shellCalls.clear();
     platform::ui::SetText(box, "");
+    Type(box, Qt::Key_X, "x");  // other keys only edit the box
+    EXPECT_EQ(platform::ui::Text(box), "x");
+    EXPECT_TRUE(shellCalls.empty());
+    for (const std::string& host : {std::string(s.fallback), std::string("http://127.0.0.1:8080")}) {
+      if (host != s.fallback) platform::WriteIni(folder.file("setup.ini"), "TradelarkMain", s.key, host);
+      for (const auto& w : words) {
+        SCOPED_TRACE(testsupport::Readable(w.words));
+        shellCalls.clear();
+        platform::ui::SetText(box, w.words);
+        Type(box, Qt::Key_Return);
+        ASSERT_EQ(shellCalls.size(), 1u);
+        EXPECT_EQ(shellCalls[0].kind, "open");
+        EXPECT_EQ(shellCalls[0].target, host + s.path + w.encoded);
+      }
+    }
+    shellCalls.clear();
+    platform::ui::SetText(box, "a b");
     Type(box, Qt::Key_Enter);
     ASSERT_EQ(shellCalls.size(), 1u);
-    EXPECT_EQ(shellCalls[0].target, std::string("http://127.0.0.1:8080") + s.path);
+    EXPECT_EQ(shellCalls[0].target, std::string("http://127.0.0.1:8080") + s.path + "%61%20%62");
   }
   shellCalls.clear();
   platform::ui::Find<QPushButton>(window.get(), "按钮2")->click();

@@ -30,8 +30,9 @@ TEST(Process, HookReceivesEveryOutsideEffect) {
   EXPECT_FALSE(platform::EndProcess(1));
   EXPECT_TRUE(platform::OpenWithShell("http://127.0.0.1/页"));
   EXPECT_TRUE(platform::OpenWithShell("\\note\\a.txt", "edit"));
+  EXPECT_TRUE(platform::OpenNativeWithShell("/note/\xF0\x9F\x98\x80.txt", "edit"));  // no GBK form
   platform::SetShellHook(nullptr);
-  ASSERT_EQ(calls.size(), 4u);
+  ASSERT_EQ(calls.size(), 5u);
   EXPECT_EQ(calls[0].kind, "start");
   EXPECT_EQ(calls[0].target, "/prog/Update");
   EXPECT_EQ(calls[0].arguments, std::vector<std::string>{"1234"});
@@ -39,7 +40,12 @@ TEST(Process, HookReceivesEveryOutsideEffect) {
   EXPECT_EQ(calls[1].target, "1");
   EXPECT_EQ(calls[2].kind, "open");
   EXPECT_EQ(calls[2].target, "http://127.0.0.1/页");
+  EXPECT_EQ(calls[2].nativeTarget, "");
   EXPECT_EQ(calls[3].kind, "edit");
+  EXPECT_EQ(calls[3].target, "\\note\\a.txt");
+  EXPECT_EQ(calls[3].nativeTarget, "/note/a.txt");
+  EXPECT_EQ(calls[4].target, "/note/?.txt");
+  EXPECT_EQ(calls[4].nativeTarget, "/note/\xF0\x9F\x98\x80.txt");
 }
 
 TEST(ProgramFolder, SettableAndWithoutClosingSeparator) {

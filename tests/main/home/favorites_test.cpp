@@ -61,6 +61,12 @@ TEST_F(FavoritesTest, BuildFillsSlotsFromUrlLines) {
       {"https with a path", "店铺|https://Shop.Example/a/b?c=1",
        {"店铺"}, {"https://Shop.Example/a/b?c=1"}},
       {"bar without address", "名称|", {"名称"}, {kProductSite}},
+      // An address without a scheme is an http address, not a file for the shell.
+      {"no scheme", "noscheme|www.example.org\r\nport|127.0.0.1:8080/x\r\nquery|www.example.org/go?to=http://b",
+       {"noscheme", "port", "query"},
+       {"http://www.example.org", "http://127.0.0.1:8080/x", "http://www.example.org/go?to=http://b"}},
+      {"other schemes kept", "a|HTTPS://A.example\r\nb|ftp://b.example\r\nc|svn+ssh://c.example",
+       {"a", "b", "c"}, {"HTTPS://A.example", "ftp://b.example", "svn+ssh://c.example"}},
       {"ten lines",
        "s1|http://1\r\ns2|http://2\r\ns3|http://3\r\ns4|http://4\r\ns5|http://5\r\n"
        "s6|http://6\r\ns7|http://7\r\ns8|http://8\r\ns9|http://9\r\ns10|http://10",
@@ -154,11 +160,11 @@ class IconSite {
 TEST_F(FavoritesTest, BuildFetchesMissingIconsInTheBackgroundFromHostOnlyPlainHttp) {
   IconSite site, iconless(false);
   const std::string host = site.hostAndPort();
-  // Line 2's icon is on disk already; line 3 names a port where nothing answers; line 5's
-  // site has no icon.
+  // Line 2's icon is on disk already; line 3 names a port where nothing answers; line 4 has
+  // no scheme and another address in its query; line 5's site has no icon.
   platform::WriteWholeFile(Url(), "一|https://" + host + "/deep/path?q=1\r\n二|http://" + host +
                                       "/\r\n三|http://127.0.0.1:1/x\r\n四|" + host +
-                                      "/y\r\n五|http://" + iconless.hostAndPort());
+                                      "/y?to=http://127.0.0.1:1/\r\n五|http://" + iconless.hostAndPort());
   MakeIconFolder();
   platform::WriteWholeFile(Icon(2), SiteIcon());
   site.delayMs = 1500;
@@ -174,6 +180,7 @@ TEST_F(FavoritesTest, BuildFetchesMissingIconsInTheBackgroundFromHostOnlyPlainHt
   EXPECT_EQ(platform::ReadWholeFile(Icon(1)), SiteIcon());
   EXPECT_EQ(platform::ReadWholeFile(Icon(3)), "");
   EXPECT_EQ(platform::ReadWholeFile(Icon(4)), SiteIcon());
+  EXPECT_EQ(FavoriteUrls()[3], "http://" + host + "/y?to=http://127.0.0.1:1/") << "the icon's host";
   EXPECT_THAT(iconless.targets(), ElementsAre("/favicon.ico"));
   EXPECT_TRUE(platform::PathExists(Icon(5)));
   EXPECT_EQ(platform::ReadWholeFile(Icon(5)), "") << "an error page is no icon";

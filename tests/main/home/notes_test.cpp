@@ -9,6 +9,9 @@
 #include <QTimer>
 #include <gmock/gmock.h>
 
+#include <filesystem>
+#include <fstream>
+
 namespace {
 
 using namespace homepagetest;
@@ -172,9 +175,43 @@ TEST_F(NotesTest, OpeningGoesThroughTheShell) {
   OpenNotesFolder();
   ASSERT_EQ(Opened().size(), 2u);
   EXPECT_EQ(Opened()[0].kind, "edit");
-  EXPECT_EQ(Opened()[0].target, Note("甲.txt"));
+  EXPECT_EQ(Opened()[0].nativeTarget, platform::NativePath(Note("甲.txt")));
   EXPECT_EQ(Opened()[1].kind, "explore");
   EXPECT_EQ(Opened()[1].target, folder.file("note"));
+}
+
+// Notes named outside the program may have names GBK cannot spell: both of these are listed
+// as "?.txt", and each is opened, kept selected and deleted by its own file.
+TEST_F(NotesTest, NotesAlikeInGbkAreFoundAgainByTheirOwnFileName) {
+  platform::CreateFolder(folder.file("note"));
+  const std::string onDisk = platform::NativePath(folder.file("note")) + "/";
+  const std::string emoji = onDisk + "\xF0\x9F\x98\x80.txt", question = onDisk + "?.txt";
+  for (const std::string& path : {emoji, question}) std::ofstream(path) << "x";
+  ListNotes();
+  ASSERT_THAT(Items(), ElementsAre("?.txt", "?.txt"));
+  std::vector<std::string> opened;
+  for (int row = 0; row < 2; ++row) {
+    OpenNote(row);
+    opened.push_back(Opened().back().nativeTarget);
+  }
+  ASSERT_THAT(opened, UnorderedElementsAre(emoji, question));
+  const int emojiRow = opened[0] == emoji ? 0 : 1;
+
+  List()->setCurrentRow(emojiRow);
+  OnNotesTimer();
+  answer = platform::kAnswerYes;
+  DeleteNote();
+  EXPECT_FALSE(std::filesystem::exists(emoji));
+  EXPECT_TRUE(std::filesystem::exists(question));
+  ASSERT_THAT(Items(), ElementsAre("?.txt"));
+  OpenNote(0);
+  EXPECT_EQ(Opened().back().nativeTarget, question);
+  EXPECT_EQ(Opened().back().kind, "edit");
+
+  List()->setCurrentRow(0);
+  DeleteNote();
+  EXPECT_FALSE(std::filesystem::exists(question));
+  EXPECT_EQ(List()->count(), 0);
 }
 
 TEST(TrimWorkingSet, TrimsOnlyTheOwnProcess) {
