@@ -210,6 +210,10 @@ QObject* FindObject(const QObject* window, std::string_view name) {
   return window->findChild<QObject*>(ToQString(name));
 }
 
+void MissingControl(std::string_view name, const char* type) {
+  qFatal("The window has no %s named \"%s\"", type, ToQString(name).toUtf8().constData());
+}
+
 std::string ControlName(const QObject* control) {
   return control ? FromQString(control->objectName()) : std::string();
 }

@@ -7,7 +7,7 @@
 //       {"外形框_首页", Kind::Panel, {200, 66, 866, 589}},
 //       {"按钮2", Kind::Button, {400, 20, 80, 28}, "百度搜素", "外形框_首页"},
 //   });
-//   auto* box = platform::ui::Find<QLineEdit>(this, "编辑框_搜索");
+//   auto* box = platform::ui::Require<QLineEdit>(this, "编辑框_搜索");   // once, after BuildWindow
 //   platform::ui::SetText(box, "abc");          // GBK in, GBK out
 //
 // Events are the widgets' own Qt signals (clicked, returnPressed, currentRowChanged, ...).
@@ -71,6 +71,15 @@ QObject* FindObject(const QObject* window, std::string_view name);
 template <class T = QWidget>
 T* Find(const QObject* window, std::string_view name) {
   return qobject_cast<T*>(FindObject(window, name));
+}
+// The control a window's code relies on: one missing or of another type is a programming error,
+// so it stops the program naming the control (any test building the window catches it).
+[[noreturn]] void MissingControl(std::string_view name, const char* type);
+template <class T>
+T* Require(const QObject* window, std::string_view name) {
+  T* control = Find<T>(window, name);
+  if (!control) MissingControl(name, T::staticMetaObject.className());
+  return control;
 }
 // The GBK system name of a control.
 std::string ControlName(const QObject* control);

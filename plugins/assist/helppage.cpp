@@ -8,6 +8,7 @@
 #include "plugins/contract/plugin.h"
 
 #include <QAbstractButton>
+#include <QLabel>
 #include <QMouseEvent>
 
 #include <functional>
@@ -66,12 +67,11 @@ std::string ServiceChatLink(std::string_view contact) {
   return ChatServiceAddress() + "/msgrd?v=3&uin=" + std::string(contact) + "&site=qq&menu=yes";
 }
 
-void ShowAbout(QWidget* window) {
+void ShowAbout(QWidget* window, const HelpControls& controls) {
   const std::string name = PluginName();
   platform::ui::SetText(window, name);
-  platform::ui::SetText(platform::ui::Find(window, "窗口EX1"), name);
-  platform::ui::SetText(platform::ui::Find(window, "标签EX"),
-                        "程序名称：" + HostTitle + "\r\n\r\n" + "程序版本：" + HostVersion + "\r\n\r\n");
+  platform::ui::SetText(controls.frame, name);
+  platform::ui::SetText(controls.about, "程序名称：" + HostTitle + "\r\n\r\n" + "程序版本：" + HostVersion + "\r\n\r\n");
 }
 
 void VisitOfficialSite() { platform::OpenWithShell(ProductSiteAddress()); }
@@ -83,12 +83,10 @@ void ShowServiceChat(std::string_view contact) {
   platform::OpenWithShell(ServiceChatLink(contact));
 }
 
-void ConnectHelpPage(QWidget* window) {
-  QObject::connect(platform::ui::Find<QAbstractButton>(window, "超级按钮EX2"), &QAbstractButton::clicked, window,
-                   &VisitOfficialSite);
-  QObject::connect(platform::ui::Find<QAbstractButton>(window, "按钮3"), &QAbstractButton::clicked, window,
-                   &RunUpdater);
+void ConnectHelpPage(QWidget* window, const HelpControls& controls) {
+  QObject::connect(controls.visitSite, &QAbstractButton::clicked, window, &VisitOfficialSite);
+  QObject::connect(controls.update, &QAbstractButton::clicked, window, &RunUpdater);
   // The contacts are read at the click, so a changed setting takes effect at once.
-  new PictureClick(platform::ui::Find(window, "图片框EX5"), [] { ShowServiceChat(ServiceChatContacts()[0]); });
-  new PictureClick(platform::ui::Find(window, "图片框EX3"), [] { ShowServiceChat(ServiceChatContacts()[1]); });
+  new PictureClick(controls.firstChat, [] { ShowServiceChat(ServiceChatContacts()[0]); });
+  new PictureClick(controls.secondChat, [] { ShowServiceChat(ServiceChatContacts()[1]); });
 }

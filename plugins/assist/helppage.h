@@ -5,7 +5,19 @@
 #include <string>
 #include <string_view>
 
+class QAbstractButton;
+class QLabel;
 class QWidget;
+
+// The controls the help page works with.
+struct HelpControls {
+  QWidget* frame;
+  QLabel* about;
+  QAbstractButton* visitSite;
+  QAbstractButton* update;
+  QLabel* firstChat;
+  QLabel* secondChat;
+};
 
 // Settings of [9zAssist] in the host's setup.ini.
 std::string ProductSiteAddress();
@@ -17,7 +29,7 @@ std::array<std::string, 2> ServiceChatContacts();
 std::string ServiceChatLink(std::string_view contact);
 
 // The window's creation: caption and the program-information text.
-void ShowAbout(QWidget* window);
+void ShowAbout(QWidget* window, const HelpControls& controls);
 void VisitOfficialSite();
 // Starts the program folder's updater without arguments and does not wait for it.
 void RunUpdater();
@@ -25,4 +37,4 @@ void RunUpdater();
 void ShowServiceChat(std::string_view contact);
 
 // Binds the handlers to the window's controls.
-void ConnectHelpPage(QWidget* window);
+void ConnectHelpPage(QWidget* window, const HelpControls& controls);

@@ -5,10 +5,13 @@
 #include "plugins/contract/plugin.h"
 #include "tradelark/version.h"
 
+#include <QAbstractButton>
+#include <QLabel>
 #include <QPainter>
 #include <QPlainTextEdit>
 
 using platform::ui::Kind;
+using platform::ui::Require;
 
 namespace {
 
@@ -75,11 +78,19 @@ QWidget* CreatePluginWindow() {
       {"图片框EX3", Kind::PictureBox, {716, 140, 120, 34}},
       {"编辑框", Kind::MultiLineEdit, {30, 252, 806, 310}, kProductDescription},
   });
-  platform::ui::SetPicture(platform::ui::Find(window, "图片框EX1"), ProductLogo(96));
-  platform::ui::SetPicture(platform::ui::Find(window, "图片框EX5"), ChatPicture("客服一"));
-  platform::ui::SetPicture(platform::ui::Find(window, "图片框EX3"), ChatPicture("客服二"));
-  platform::ui::Find<QPlainTextEdit>(window, "编辑框")->setReadOnly(true);
-  ShowAbout(window);
-  ConnectHelpPage(window);
+  const HelpControls controls = {
+      .frame = Require<QWidget>(window, "窗口EX1"),
+      .about = Require<QLabel>(window, "标签EX"),
+      .visitSite = Require<QAbstractButton>(window, "超级按钮EX2"),
+      .update = Require<QAbstractButton>(window, "按钮3"),
+      .firstChat = Require<QLabel>(window, "图片框EX5"),
+      .secondChat = Require<QLabel>(window, "图片框EX3"),
+  };
+  platform::ui::SetPicture(Require<QLabel>(window, "图片框EX1"), ProductLogo(96));
+  platform::ui::SetPicture(controls.firstChat, ChatPicture("客服一"));
+  platform::ui::SetPicture(controls.secondChat, ChatPicture("客服二"));
+  Require<QPlainTextEdit>(window, "编辑框")->setReadOnly(true);
+  ShowAbout(window, controls);
+  ConnectHelpPage(window, controls);
   return window;
 }

@@ -4,6 +4,7 @@
 //   - the constant `ThisPlugin` (its descriptor text and which host values it keeps),
 //   - `CreatePluginWindow()`, in its own window file, building its PluginWindow.
 #include "platform/ui/controls.h"
+#include "platform/ui/session.h"
 #include "plugins/contract/contract.h"
 
 #include <QPointer>
@@ -46,5 +47,6 @@ std::string PluginDescription();
 
 constexpr int kPluginWindowWidth = 866;
 constexpr int kPluginWindowHeight = 589;
-// A new PluginWindow with the given controls: skinned, 866 x 589, caption = PluginName().
-QWidget* NewPluginWindow(const std::vector<platform::ui::ControlSpec>& controls);
+// A new PluginWindow with the given controls: skinned, 866 x 589, caption = PluginName(). A
+// tool's session closes as its teardown begins.
+platform::ui::Window* NewPluginWindow(const std::vector<platform::ui::ControlSpec>& controls);

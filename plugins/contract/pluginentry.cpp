@@ -37,8 +37,8 @@ std::string PluginDescription() {
   return TextBetween(ThisPlugin.descriptor, kTagDescription, kTagDescriptionEnd);
 }
 
-QWidget* NewPluginWindow(const std::vector<platform::ui::ControlSpec>& controls) {
-  auto* window = new QWidget;
+platform::ui::Window* NewPluginWindow(const std::vector<platform::ui::ControlSpec>& controls) {
+  auto* window = new platform::ui::Window;
   platform::ui::BuildWindow(window, PluginName(), {kPluginWindowWidth, kPluginWindowHeight}, controls);
   return window;
 }

@@ -4,7 +4,6 @@
 #include "platform/ini.h"
 #include "platform/messagebox.h"
 #include "platform/ui/controls.h"
-#include "platform/ui/windowthread.h"
 #include "plugins/contract/plugin.h"
 #include "plugins/ratedesk/amounttext.h"
 #include "plugins/ratedesk/rateservice.h"
@@ -59,54 +58,33 @@ void FillCurrencyList(QListWidget* list, std::span<const std::string> items) {
   }
 }
 
-RateCalculator::RateCalculator(QWidget* window) : QObject(window), window_(window) {}
-
-RateCalculator::~RateCalculator() {
-  // The workers' destructors wait for them; changes they posted before must not run meanwhile.
-  closing_ = true;
-  listLoader_.Stop();
-  converter_.Stop();
-}
+RateCalculator::RateCalculator(platform::ui::Window* window, const RateControls& controls)
+    : QObject(window), window_(window), controls_(controls), session_(window) {}
 
 std::string RateCalculator::SettingsFile() const { return HostFolder + "\\setup.ini"; }
 
-void RateCalculator::Post(std::function<void()> change) {
-  platform::ui::OnWindowThread(this, [this, change = std::move(change)] {
-    if (!closing_) change();
-  });
-}
-
 void RateCalculator::InitRateWindow() {
-  using platform::ui::Find;
-  amount_ = Find<QLineEdit>(window_, "编辑框_运算");
-  places_ = Find<QLineEdit>(window_, "编辑框3");
-  result_ = Find<QLineEdit>(window_, "编辑框_结果");
-  fromList_ = Find<QListWidget>(window_, "列表框1");
-  toList_ = Find<QListWidget>(window_, "列表框2");
-  autoClear_ = Find<QCheckBox>(window_, "选择框1");
-  inWords_ = Find<QCheckBox>(window_, "选择框2");
-  sourceLabel_ = Find<QLabel>(window_, "标签_原货币");
-  rateTimeLabel_ = Find<QLabel>(window_, "标签1");
-
   LoadHttpSettings(kRateSettingsSection);
   listLoader_.Start([this] { LoadCurrencyLists(); });
   platform::ui::SetText(window_, PluginName());
   // An amount box for numbers, a result box the user cannot edit.
-  amount_->setValidator(
-      new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[-+]?[0-9]*\\.?[0-9]*")), amount_));
-  result_->setReadOnly(true);
-  if (platform::ReadIni(SettingsFile(), kCalculatorSection, "是否自动清空") == "1") autoClear_->setChecked(true);
+  controls_.amount->setValidator(
+      new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[-+]?[0-9]*\\.?[0-9]*")), controls_.amount));
+  controls_.result->setReadOnly(true);
+  if (platform::ReadIni(SettingsFile(), kCalculatorSection, "是否自动清空") == "1") {
+    controls_.autoClear->setChecked(true);
+  }
   if (platform::ReadIni(SettingsFile(), kCalculatorSection, kPlacesKey).empty())
     platform::WriteIni(SettingsFile(), kCalculatorSection, kPlacesKey, "2");
-  platform::ui::SetText(places_, platform::ReadIni(SettingsFile(), kCalculatorSection, kPlacesKey));
-  amount_->update();
+  platform::ui::SetText(controls_.places, platform::ReadIni(SettingsFile(), kCalculatorSection, kPlacesKey));
+  controls_.amount->update();
 
-  connect(Find<QAbstractButton>(window_, "按钮EX1"), &QAbstractButton::clicked, this, [this] { ConvertCurrency(); });
-  connect(amount_, &QLineEdit::returnPressed, this, [this] { OnAmountKey(kEnterKey); });
-  connect(fromList_, &QListWidget::currentRowChanged, this, [this](int row) { SaveFromCurrencyIndex(row); });
-  connect(toList_, &QListWidget::currentRowChanged, this, [this](int row) { SaveToCurrencyIndex(row); });
-  connect(places_, &QLineEdit::textChanged, this, [this] { SaveDecimalPlaces(); });
-  for (QListWidget* list : {fromList_, toList_}) {
+  connect(controls_.convert, &QAbstractButton::clicked, this, [this] { ConvertCurrency(); });
+  connect(controls_.amount, &QLineEdit::returnPressed, this, [this] { OnAmountKey(kEnterKey); });
+  connect(controls_.fromList, &QListWidget::currentRowChanged, this, [this](int row) { SaveFromCurrencyIndex(row); });
+  connect(controls_.toList, &QListWidget::currentRowChanged, this, [this](int row) { SaveToCurrencyIndex(row); });
+  connect(controls_.places, &QLineEdit::textChanged, this, [this] { SaveDecimalPlaces(); });
+  for (QListWidget* list : {controls_.fromList, controls_.toList}) {
     list->viewport()->installEventFilter(this);
     // Every row is one line of text: the view lays out a long list without measuring each row.
     list->setUniformItemSizes(true);
@@ -116,23 +94,23 @@ void RateCalculator::InitRateWindow() {
 void RateCalculator::LoadCurrencyLists() {
   TextArray items;
   FetchCurrencyCodes(items, 1, true);
-  Post([this, items = std::make_shared<const TextArray>(std::move(items))] { FillCurrencyLists(items, 0); });
+  session_.Post([this, items = std::make_shared<const TextArray>(std::move(items))] { FillCurrencyLists(items, 0); });
 }
 
 void RateCalculator::FillCurrencyLists(std::shared_ptr<const TextArray> items, size_t first) {
   const std::span<const std::string> all(*items);
   const auto batch = all.subspan(first, std::min(kItemsPerInsert, all.size() - first));
-  FillCurrencyList(fromList_, batch);
-  FillCurrencyList(toList_, batch);
+  FillCurrencyList(controls_.fromList, batch);
+  FillCurrencyList(controls_.toList, batch);
   first += batch.size();
   if (first < all.size()) {
     QTimer::singleShot(0, this, [this, items, first] {
-      if (!closing_) FillCurrencyLists(items, first);
+      if (!session_.Closed()) FillCurrencyLists(items, first);
     });
     return;
   }
-  SelectStoredEntry(fromList_, kFromIndexKey, kDefaultFromEntry);
-  SelectStoredEntry(toList_, kToIndexKey, kDefaultToEntry);
+  SelectStoredEntry(controls_.fromList, kFromIndexKey, kDefaultFromEntry);
+  SelectStoredEntry(controls_.toList, kToIndexKey, kDefaultToEntry);
 }
 
 void RateCalculator::SelectStoredEntry(QListWidget* list, std::string_view key, int defaultEntry) {
@@ -144,17 +122,17 @@ void RateCalculator::SelectStoredEntry(QListWidget* list, std::string_view key, 
 void RateCalculator::ConvertCurrency() {
   if (converting_) return;  // one request at a time; the running one shows its result
   Conversion conversion;
-  conversion.amount = platform::ui::Text(amount_);
+  conversion.amount = platform::ui::Text(controls_.amount);
   if (conversion.amount.empty()) return;
-  const std::string from = platform::ui::Text(fromList_);
-  const std::string to = platform::ui::Text(toList_);
+  const std::string from = platform::ui::Text(controls_.fromList);
+  const std::string to = platform::ui::Text(controls_.toList);
   if (!NamesCurrency(from) || !NamesCurrency(to)) {
     platform::MessageBox("请选择要兑换的货币", platform::kDefaultMessageTitle, platform::kMbIconInformation,
                          PluginWindow);
     return;
   }
-  platform::ui::SetText(result_, "正在联网计算...");
-  rateTimeLabel_->hide();
+  platform::ui::SetText(controls_.result, "正在联网计算...");
+  controls_.rateTimeLabel->hide();
   conversion.fromName = CurrencyName(from);
   conversion.toName = CurrencyName(to);
   conversion.fromCode = CurrencyCode(from);
@@ -164,7 +142,7 @@ void RateCalculator::ConvertCurrency() {
     std::string rateTime;
     std::string converted =
         QueryCurrencyRate(conversion.fromCode, conversion.toCode, conversion.amount, kConvertedAmount, &rateTime);
-    Post([this, conversion, converted = std::move(converted), rateTime = std::move(rateTime)] {
+    session_.Post([this, conversion, converted = std::move(converted), rateTime = std::move(rateTime)] {
       ShowConversion(conversion, converted, rateTime);
     });
   });
@@ -173,27 +151,27 @@ void RateCalculator::ConvertCurrency() {
 void RateCalculator::ShowConversion(const Conversion& conversion, const std::string& converted,
                                     const std::string& rateTime) {
   converting_ = false;
-  const int places = TextToInteger(platform::ui::Text(places_));
+  const int places = TextToInteger(platform::ui::Text(controls_.places));
   const double amount = TextToNumber(conversion.amount);
   // An answer without a converted amount (the service down, busy or refusing) gave no rate, not
   // a rate of 0.
   const std::optional<double> value = LeadingNumber(converted);
-  const bool inWords = inWords_->isChecked();
+  const bool inWords = controls_.inWords->isChecked();
   const std::string amountText = inWords ? MoneyWords(amount) : FormatNumber(amount, places);
-  platform::ui::SetText(sourceLabel_, amountText + " " + conversion.fromName + " 可以兑换 ：");
+  platform::ui::SetText(controls_.sourceLabel, amountText + " " + conversion.fromName + " 可以兑换 ：");
   if (value) {
     const std::string valueText = inWords ? MoneyWords(*value) : FormatNumber(*value, places);
-    platform::ui::SetText(result_, valueText + " " + conversion.toName);
+    platform::ui::SetText(controls_.result, valueText + " " + conversion.toName);
   } else {
-    platform::ui::SetText(result_, kNoRateText);
+    platform::ui::SetText(controls_.result, kNoRateText);
   }
   if (value && !rateTime.empty()) {
-    rateTimeLabel_->show();
-    platform::ui::SetText(rateTimeLabel_, "当前汇率更新日期：" + rateTime);
+    controls_.rateTimeLabel->show();
+    platform::ui::SetText(controls_.rateTimeLabel, "当前汇率更新日期：" + rateTime);
   }
-  SaveFromCurrencyIndex(fromList_->currentRow());
-  SaveToCurrencyIndex(toList_->currentRow());
-  if (autoClear_->isChecked()) amount_->clear();
+  SaveFromCurrencyIndex(controls_.fromList->currentRow());
+  SaveToCurrencyIndex(controls_.toList->currentRow());
+  if (controls_.autoClear->isChecked()) controls_.amount->clear();
 }
 
 void RateCalculator::OnAmountKey(int keyCode) {
@@ -213,11 +191,14 @@ void RateCalculator::OnCurrencyListItemEvent(QListWidget* list, int index) {
 }
 
 void RateCalculator::SaveDecimalPlaces() {
-  platform::WriteIni(SettingsFile(), kCalculatorSection, kPlacesKey, platform::ui::Text(places_));
+  platform::WriteIni(SettingsFile(), kCalculatorSection, kPlacesKey, platform::ui::Text(controls_.places));
 }
 
 bool RateCalculator::eventFilter(QObject* watched, QEvent* event) {
-  QListWidget* list = watched == fromList_->viewport() ? fromList_ : watched == toList_->viewport() ? toList_ : nullptr;
+  QListWidget* list = nullptr;
+  for (QListWidget* candidate : {controls_.fromList, controls_.toList}) {
+    if (watched == candidate->viewport()) list = candidate;
+  }
   if (!list) return false;
   switch (event->type()) {
     case QEvent::MouseButtonPress: {

@@ -2,15 +2,15 @@
 // The exchange-rate calculator's window logic: both currency lists filled from the rate
 // service on a worker, conversions on a worker, the result in figures or in money words.
 #include "common/text.h"
-#include "platform/worker.h"
+#include "platform/ui/session.h"
 
 #include <QObject>
 
-#include <functional>
 #include <memory>
 #include <span>
 #include <string>
 
+class QAbstractButton;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
@@ -22,15 +22,25 @@ constexpr std::string_view kCalculatorSection = "汇率计算器";
 // Adds every item to the list, in order; items that name no currency show as headers.
 void FillCurrencyList(QListWidget* list, std::span<const std::string> items);
 
+// The controls the calculator works with.
+struct RateControls {
+  QLineEdit* amount;
+  QLineEdit* places;
+  QLineEdit* result;
+  QListWidget* fromList;
+  QListWidget* toList;
+  QCheckBox* autoClear;
+  QCheckBox* inWords;
+  QAbstractButton* convert;
+  QLabel* sourceLabel;
+  QLabel* rateTimeLabel;
+};
+
 class RateCalculator : public QObject {
  public:
-  // Create it before the window's controls, so that it (and its workers) goes first when the
-  // window is destroyed.
-  explicit RateCalculator(QWidget* window);
-  ~RateCalculator() override;
+  RateCalculator(platform::ui::Window* window, const RateControls& controls);
 
   // The window's creation: starts loading the lists, then settles caption, boxes and handlers.
-  // The controls are kept here, so that nothing walks the control tree later.
   void InitRateWindow();
 
   void ConvertCurrency();
@@ -61,22 +71,12 @@ class RateCalculator : public QObject {
   // Selects the entry the setting stores, counted from 1; 0 or no number gives the default.
   void SelectStoredEntry(QListWidget* list, std::string_view key, int defaultEntry);
   void ShowConversion(const Conversion& conversion, const std::string& converted, const std::string& rateTime);
-  // Runs a change on the window thread, unless the window is closing by then.
-  void Post(std::function<void()> change);
   std::string SettingsFile() const;
 
   QWidget* window_;
-  QLineEdit* amount_ = nullptr;
-  QLineEdit* places_ = nullptr;
-  QLineEdit* result_ = nullptr;
-  QListWidget* fromList_ = nullptr;
-  QListWidget* toList_ = nullptr;
-  QCheckBox* autoClear_ = nullptr;
-  QCheckBox* inWords_ = nullptr;
-  QLabel* sourceLabel_ = nullptr;
-  QLabel* rateTimeLabel_ = nullptr;
+  const RateControls controls_;
   bool converting_ = false;
-  bool closing_ = false;
-  platform::Worker listLoader_;
-  platform::Worker converter_;
+  platform::ui::Session session_;
+  platform::Worker& listLoader_ = session_.NewWorker();
+  platform::Worker& converter_ = session_.NewWorker();
 };

@@ -3,12 +3,17 @@
 #include "plugins/contract/plugin.h"
 #include "plugins/ratedesk/ratecalculator.h"
 
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+
 using platform::ui::Kind;
+using platform::ui::Require;
 
 QWidget* CreatePluginWindow() {
-  auto* window = new QWidget;
-  auto* calculator = new RateCalculator(window);
-  platform::ui::BuildWindow(window, PluginName(), {kPluginWindowWidth, kPluginWindowHeight}, {
+  platform::ui::Window* window = NewPluginWindow({
       {"标签EX累计生成3", Kind::Label, {30, 28, 400, 36}, "汇率换算", {}, "title"},
       {"标签EX", Kind::Label, {30, 84, 70, 28}, "兑换金额"},
       {"编辑框_运算", Kind::EditBox, {100, 82, 220, 30}},
@@ -25,7 +30,19 @@ QWidget* CreatePluginWindow() {
       {"编辑框_结果", Kind::EditBox, {441, 470, 395, 32}},
       {"标签1", Kind::Label, {30, 524, 806, 26}, "当前汇率更新日期：", {}, "hint"},
   });
-  platform::ui::Find(window, "标签1")->hide();  // until a rate has been fetched
-  calculator->InitRateWindow();
+  const RateControls controls = {
+      .amount = Require<QLineEdit>(window, "编辑框_运算"),
+      .places = Require<QLineEdit>(window, "编辑框3"),
+      .result = Require<QLineEdit>(window, "编辑框_结果"),
+      .fromList = Require<QListWidget>(window, "列表框1"),
+      .toList = Require<QListWidget>(window, "列表框2"),
+      .autoClear = Require<QCheckBox>(window, "选择框1"),
+      .inWords = Require<QCheckBox>(window, "选择框2"),
+      .convert = Require<QAbstractButton>(window, "按钮EX1"),
+      .sourceLabel = Require<QLabel>(window, "标签_原货币"),
+      .rateTimeLabel = Require<QLabel>(window, "标签1"),
+  };
+  controls.rateTimeLabel->hide();  // until a rate has been fetched
+  (new RateCalculator(window, controls))->InitRateWindow();
   return window;
 }

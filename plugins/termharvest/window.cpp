@@ -3,12 +3,19 @@
 #include "plugins/contract/plugin.h"
 #include "plugins/termharvest/keywordharvester.h"
 
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+
 using platform::ui::Kind;
+using platform::ui::Require;
 
 QWidget* CreatePluginWindow() {
-  auto* window = new QWidget;
-  auto* harvester = new KeywordHarvester(window);
-  platform::ui::BuildWindow(window, PluginName(), {kPluginWindowWidth, kPluginWindowHeight}, {
+  platform::ui::Window* window = NewPluginWindow({
       {"窗口EX1", Kind::SkinFrame, {0, 0, 866, 32}},
       {"标签EX1", Kind::Label, {30, 50, 70, 28}, "关键词："},
       {"编辑框_关键词抓取_关键词", Kind::EditBox, {100, 48, 330, 30}},
@@ -31,7 +38,24 @@ QWidget* CreatePluginWindow() {
       {"按钮1", Kind::Button, {746, 486, 90, 30}, "复制"},
       {"进度条_关键词抓取_进度", Kind::ProgressBar, {260, 526, 576, 20}},
   });
-  platform::ui::SetText(platform::ui::Find(window, "窗口EX1"), PluginName());
-  harvester->InitHarvestWindow();
+  platform::ui::SetText(Require<QWidget>(window, "窗口EX1"), PluginName());
+  const HarvestControls controls = {
+      .keyword = Require<QLineEdit>(window, "编辑框_关键词抓取_关键词"),
+      .start = Require<QAbstractButton>(window, "按钮开始"),
+      .status = Require<QLabel>(window, "标签_关键词抓取_抓取提示"),
+      .selectAll = Require<QCheckBox>(window, "选择框3"),
+      .sources = Require<QListWidget>(window, "选择列表框_关键词抓取_关键词来源"),
+      .lettersOnly = Require<QCheckBox>(window, "选择框_过滤中文"),
+      .removeKeyword = Require<QCheckBox>(window, "选择框_关键词抓取_结果中去除关键字"),
+      .results = Require<QListWidget>(window, "列表框_关键词抓取_输出列表"),
+      .joined = Require<QPlainTextEdit>(window, "编辑框_关键词抓取_输出亚马逊"),
+      .joinedSize = Require<QLabel>(window, "标签EX字数"),
+      .randomCount = Require<QLineEdit>(window, "编辑框_随机数量"),
+      .insertAll = Require<QAbstractButton>(window, "按钮3"),
+      .randomPick = Require<QAbstractButton>(window, "按钮2"),
+      .copy = Require<QAbstractButton>(window, "按钮1"),
+      .progress = Require<QProgressBar>(window, "进度条_关键词抓取_进度"),
+  };
+  (new KeywordHarvester(window, controls))->InitHarvestWindow();
   return window;
 }

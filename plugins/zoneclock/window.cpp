@@ -1,11 +1,14 @@
 // The world clock's window: one panel per city, left to right, on a background picture each.
+#include "platform/ui/timer.h"
 #include "plugins/contract/plugin.h"
 #include "plugins/zoneclock/worldclock.h"
 
+#include <QAbstractButton>
 #include <QLabel>
 #include <QPainter>
 
 using platform::ui::Kind;
+using platform::ui::Require;
 
 namespace {
 
@@ -43,8 +46,6 @@ QImage PanelPicture(const QColor& accent) {
 }  // namespace
 
 QWidget* CreatePluginWindow() {
-  auto* window = new QWidget;
-  auto* clock = new WorldClock(window);
   std::vector<platform::ui::ControlSpec> controls = {
       {"标签EX累计生成3", Kind::Label, {30, 30, 400, 36}, "世界时间", {}, "title"},
   };
@@ -64,16 +65,24 @@ QWidget* CreatePluginWindow() {
   controls.push_back({"透明标签_美国时间6", Kind::TransparentLabel, {30, 512, 806, 26},
                       "中国时间采用国家授时中心时间，所有时间均为Amazon官方时间", {}, "hint"});
   controls.push_back({"时钟1", Kind::Timer});
-  platform::ui::BuildWindow(window, PluginName(), {kPluginWindowWidth, kPluginWindowHeight}, controls);
+  platform::ui::Window* window = NewPluginWindow(controls);
 
+  ClockControls clock = {.cities = {}, .ticker = Require<platform::ui::Timer>(window, "时钟1")};
   for (size_t i = 0; i < ClockCities.size(); ++i) {
-    platform::ui::SetPicture(platform::ui::Find(window, "图片框EX" + std::to_string(i + 1)),
+    const ClockCity& city = ClockCities[i];
+    clock.cities[i] = {
+        .date = Require<QLabel>(window, city.dateLabel),
+        .time = Require<QLabel>(window, city.timeLabel),
+        .zone = Require<QLabel>(window, city.zoneLabel),
+        .button = Require<QAbstractButton>(window, city.button),
+    };
+    platform::ui::SetPicture(Require<QLabel>(window, "图片框EX" + std::to_string(i + 1)),
                              PanelPicture(QColor(kCityPanels[i].accent)));
-    for (std::string_view name : {std::string_view(kCityPanels[i].captionLabel), ClockCities[i].dateLabel,
-                                  ClockCities[i].timeLabel, ClockCities[i].zoneLabel}) {
-      platform::ui::Find<QLabel>(window, name)->setAlignment(Qt::AlignCenter);
+    for (QLabel* label : {Require<QLabel>(window, kCityPanels[i].captionLabel), clock.cities[i].date,
+                          clock.cities[i].time, clock.cities[i].zone}) {
+      label->setAlignment(Qt::AlignCenter);
     }
   }
-  clock->InitClockWindow();
+  (new WorldClock(window, clock))->InitClockWindow();
   return window;
 }

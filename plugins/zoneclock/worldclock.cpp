@@ -7,7 +7,6 @@
 #include "platform/systemclock.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/timer.h"
-#include "platform/ui/windowthread.h"
 #include "plugins/contract/plugin.h"
 
 #include <QAbstractButton>
@@ -72,34 +71,25 @@ platform::DateTime AddSeconds(const platform::DateTime& time, long long count) {
           static_cast<int>(clock.minutes().count()),   static_cast<int>(clock.seconds().count())};
 }
 
-WorldClock::WorldClock(QWidget* window) : QObject(window), window_(window) {}
-
-WorldClock::~WorldClock() {
-  closing_ = true;
-  worker_.Stop();
-  worker_.Join();
-}
+WorldClock::WorldClock(platform::ui::Window* window, const ClockControls& controls)
+    : QObject(window), window_(window), controls_(controls), session_(window) {}
 
 void WorldClock::InitClockWindow() {
   platform::ui::SetText(window_, PluginName());
-  for (size_t i = 0; i < ClockCities.size(); ++i) {
-    const ClockCity& city = ClockCities[i];
-    cities_[i] = {platform::ui::Find<QLabel>(window_, city.dateLabel), platform::ui::Find<QLabel>(window_, city.timeLabel),
-                  platform::ui::Find<QLabel>(window_, city.zoneLabel),
-                  platform::ui::Find<QAbstractButton>(window_, city.button)};
-    connect(cities_[i].button, &QAbstractButton::clicked, this, [this, i] { SetClockToCity(static_cast<int>(i)); });
+  for (size_t i = 0; i < controls_.cities.size(); ++i) {
+    connect(controls_.cities[i].button, &QAbstractButton::clicked, this,
+            [this, i] { SetClockToCity(static_cast<int>(i)); });
   }
-  ticker_ = platform::ui::Find<platform::ui::Timer>(window_, "时钟1");
-  connect(ticker_, &QTimer::timeout, this, &WorldClock::TickWorldClocks);
+  connect(controls_.ticker, &QTimer::timeout, this, &WorldClock::TickWorldClocks);
   // Off already before the worker gets to it, so no click falls in between.
   SetButtonsEnabled(false);
   worker_.Start([this] { RefreshWorldClocks({}); });
 }
 
 void WorldClock::RefreshWorldClocks(std::string_view message) {
-  Post([this] {
+  session_.Post([this] {
     SetButtonsEnabled(false);
-    for (const CityControls& city : cities_) platform::ui::SetText(city.date, kWaitText);
+    for (const ClockControls::City& city : controls_.cities) platform::ui::SetText(city.date, kWaitText);
   });
   Reading reading;
   reading.start = ReadClock();
@@ -107,9 +97,11 @@ void WorldClock::RefreshWorldClocks(std::string_view message) {
     WorldTimeFetch(ClockCities[i].pageKey, reading.times[i], nullptr, &reading.zones[i]);
     if (platform::StopRequested()) return;
   }
-  Post([this, reading = std::move(reading), message = std::string(message)] {
+  session_.Post([this, reading = std::move(reading), message = std::string(message)] {
     shown_ = reading;
-    for (size_t i = 0; i < cities_.size(); ++i) platform::ui::SetText(cities_[i].zone, reading.zones[i]);
+    for (size_t i = 0; i < controls_.cities.size(); ++i) {
+      platform::ui::SetText(controls_.cities[i].zone, reading.zones[i]);
+    }
     // The message waits for the user: the clocks behind it run already.
     Resume();
     if (!message.empty()) {
@@ -121,18 +113,19 @@ void WorldClock::RefreshWorldClocks(std::string_view message) {
 void WorldClock::TickWorldClocks() {
   const long long elapsed = ElapsedSeconds(shown_.start, ReadClock());
   std::array<platform::DateTime, 4> now;
-  for (size_t i = 0; i < cities_.size(); ++i) {
+  for (size_t i = 0; i < controls_.cities.size(); ++i) {
     now[i] = AddSeconds(shown_.times[i], elapsed);
-    platform::ui::SetText(cities_[i].date, IsFetched(shown_.times[i]) ? FormatDateTime(now[i], 2) : kFailedText);
+    platform::ui::SetText(controls_.cities[i].date,
+                          IsFetched(shown_.times[i]) ? FormatDateTime(now[i], 2) : kFailedText);
   }
-  for (size_t i = 0; i < cities_.size(); ++i) {
-    platform::ui::SetText(cities_[i].time, IsFetched(shown_.times[i]) ? FormatDateTime(now[i], 1) : "");
+  for (size_t i = 0; i < controls_.cities.size(); ++i) {
+    platform::ui::SetText(controls_.cities[i].time, IsFetched(shown_.times[i]) ? FormatDateTime(now[i], 1) : "");
   }
 }
 
 void WorldClock::SetClockToCity(int city) {
-  ticker_->SetPeriod(0);
-  const CityControls& controls = cities_.at(static_cast<size_t>(city));
+  controls_.ticker->SetPeriod(0);
+  const ClockControls::City& controls = controls_.cities.at(static_cast<size_t>(city));
   const platform::DateTime target =
       platform::TextToDateTime(platform::ui::Text(controls.date) + " " + platform::ui::Text(controls.time));
   // The setting and the refresh after it run on the worker; until they and the message are
@@ -142,7 +135,7 @@ void WorldClock::SetClockToCity(int city) {
     if (platform::SetLocalClock(target)) {
       RefreshWorldClocks(texts.message);
     } else {
-      Post([this, refusal = texts.refusal] {
+      session_.Post([this, refusal = texts.refusal] {
         Resume();
         platform::MessageBox(refusal, platform::kDefaultMessageTitle, platform::kMbIconWarning, window_);
       });
@@ -150,20 +143,16 @@ void WorldClock::SetClockToCity(int city) {
   });
 }
 
-void WorldClock::Post(std::function<void()> change) {
-  platform::ui::OnWindowThread(this, [this, change = std::move(change)] {
-    if (!closing_) change();
-  });
-}
-
 void WorldClock::SetButtonsEnabled(bool enabled) {
-  for (const CityControls& city : cities_) city.button->setEnabled(enabled);
+  for (const ClockControls::City& city : controls_.cities) city.button->setEnabled(enabled);
 }
 
 void WorldClock::Resume() {
   // A clock without a page reading has no time to set.
-  for (size_t i = 0; i < cities_.size(); ++i) cities_[i].button->setEnabled(IsFetched(shown_.times[i]));
+  for (size_t i = 0; i < controls_.cities.size(); ++i) {
+    controls_.cities[i].button->setEnabled(IsFetched(shown_.times[i]));
+  }
   // Shown at once: a click before the first tick would read the waiting text as its time.
   TickWorldClocks();
-  ticker_->SetPeriod(kTickPeriod);
+  controls_.ticker->SetPeriod(kTickPeriod);
 }

@@ -2,7 +2,7 @@
 // The world clock: four cities' times as their world-time pages give them, kept running from
 // the computer's clock, and the computer's clock set to any of them.
 #include "platform/datetime.h"
-#include "platform/worker.h"
+#include "platform/ui/session.h"
 
 #include <QObject>
 
@@ -37,12 +37,22 @@ long long ElapsedSeconds(std::chrono::system_clock::time_point from, std::chrono
 // The date-time a number of seconds later (earlier when negative), across days, months and years.
 platform::DateTime AddSeconds(const platform::DateTime& time, long long seconds);
 
+// The controls the world clock works with: each city's, in the order of ClockCities, and the
+// ticking timer.
+struct ClockControls {
+  struct City {
+    QLabel* date;
+    QLabel* time;
+    QLabel* zone;
+    QAbstractButton* button;
+  };
+  std::array<City, 4> cities;
+  platform::ui::Timer* ticker;
+};
+
 class WorldClock : public QObject {
  public:
-  // Create it before the window's controls, so that it (and a running refresh) goes first when
-  // the window is destroyed.
-  explicit WorldClock(QWidget* window);
-  ~WorldClock() override;
+  WorldClock(platform::ui::Window* window, const ClockControls& controls);
 
   // The window's creation: caption, handlers and the first refresh on a worker.
   void InitClockWindow();
@@ -57,26 +67,16 @@ class WorldClock : public QObject {
     std::array<platform::DateTime, 4> times;
     std::array<std::string, 4> zones;
   };
-  struct CityControls {
-    QLabel* date = nullptr;
-    QLabel* time = nullptr;
-    QLabel* zone = nullptr;
-    QAbstractButton* button = nullptr;
-  };
-
   // Runs on the worker: fetches the four cities, then shows them, lets the buttons and the
   // ticking go on and shows the message (if any).
   void RefreshWorldClocks(std::string_view message);
-  // Runs a change on the window thread unless the window is going away meanwhile.
-  void Post(std::function<void()> change);
   void SetButtonsEnabled(bool enabled);
   // Ticking again; the buttons of the cities whose time is known come on.
   void Resume();
 
   QWidget* window_;
-  std::array<CityControls, 4> cities_;
-  platform::ui::Timer* ticker_ = nullptr;
+  const ClockControls controls_;
   Reading shown_;  // window thread only
-  bool closing_ = false;
-  platform::Worker worker_;
+  platform::ui::Session session_;
+  platform::Worker& worker_ = session_.NewWorker();
 };

@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <thread>
 
@@ -81,6 +82,25 @@ TEST(ControlKit, BuildsEveryControlOfTheTableUnderItsName) {
   auto* timer = platform::ui::Find<platform::ui::Timer>(window.get(), "时钟1");
   ASSERT_NE(timer, nullptr);
   EXPECT_EQ(timer->Period(), 8000);
+}
+
+// A control the window's code relies on and does not have stops the program, naming it.
+TEST(ControlKitDeathTest, RequiredControlsAreThereOrStopTheProgram) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  auto window = SampleWindow();
+  EXPECT_EQ(platform::ui::Require<QLineEdit>(window.get(), "编辑框_搜索"),
+            platform::ui::Find<QLineEdit>(window.get(), "编辑框_搜索"));
+  EXPECT_NE(platform::ui::Require<platform::ui::Timer>(window.get(), "时钟1"), nullptr);
+  const struct {
+    std::function<void()> require;
+    const char* message;
+  } cases[] = {
+      {[&] { platform::ui::Require<QLineEdit>(window.get(), "编辑框_无"); },
+       reinterpret_cast<const char*>(u8"no QLineEdit named \"编辑框_无\"")},
+      {[&] { platform::ui::Require<QPushButton>(window.get(), "编辑框_搜索"); },
+       reinterpret_cast<const char*>(u8"no QPushButton named \"编辑框_搜索\"")},
+  };
+  for (const auto& c : cases) EXPECT_DEATH(c.require(), c.message);
 }
 
 TEST(ControlKit, CaptionsAndValuesAreGbkTexts) {
