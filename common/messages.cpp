@@ -20,8 +20,9 @@ QPointer<QWidget> defaultOwner;  // cleared by Qt when the window goes
 // the lock one read-append-write could overwrite the other's entry.
 std::mutex runLogMutex;
 
-int ShowWithIcon(std::string_view text, int flags, QWidget* owner, int icon) {
-  return platform::MessageBox(text, kProgramTitle, flags + icon, owner ? owner : DefaultMessageOwner());
+platform::BoxAnswer ShowWithIcon(std::string_view text, platform::BoxButtons buttons, QWidget* owner,
+                                 platform::BoxIcon icon) {
+  return platform::MessageBox(text, kProgramTitle, buttons, icon, owner ? owner : DefaultMessageOwner());
 }
 
 }  // namespace
@@ -36,12 +37,12 @@ QWidget* DefaultMessageOwner() {
   return defaultOwner.data();
 }
 
-int ShowMessage(std::string_view text, int flags, QWidget* owner) {
-  return ShowWithIcon(text, flags, owner, platform::kMbIconInformation);
+platform::BoxAnswer ShowMessage(std::string_view text, platform::BoxButtons buttons, QWidget* owner) {
+  return ShowWithIcon(text, buttons, owner, platform::BoxIcon::Information);
 }
 
-int ShowMessageTo(std::string_view text, int flags, QWidget* owner) {
-  return ShowWithIcon(text, flags, owner, platform::kMbIconStop);
+platform::BoxAnswer ShowMessageTo(std::string_view text, platform::BoxButtons buttons, QWidget* owner) {
+  return ShowWithIcon(text, buttons, owner, platform::BoxIcon::Stop);
 }
 
 std::string RunLogLine(std::string_view text, const platform::DateTime& time) {

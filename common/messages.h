@@ -1,6 +1,7 @@
 #pragma once
 // The main program's message boxes and its run log "rz.log".
 #include "platform/datetime.h"
+#include "platform/messagebox.h"
 #include "tradelark/version.h"
 
 #include <string>
@@ -13,9 +14,11 @@ void SetDefaultMessageOwner(QWidget* owner);
 QWidget* DefaultMessageOwner();
 
 // A box with the program title and the information icon (ShowMessage) or the stop icon
-// (ShowMessageTo); flags 0 gives OK, 4 gives Yes (answer 5) and No (answer 6).
-int ShowMessage(std::string_view text = {}, int flags = 0, QWidget* owner = nullptr);
-int ShowMessageTo(std::string_view text = {}, int flags = 0, QWidget* owner = nullptr);
+// (ShowMessageTo).
+platform::BoxAnswer ShowMessage(std::string_view text = {}, platform::BoxButtons buttons = platform::BoxButtons::Ok,
+                                QWidget* owner = nullptr);
+platform::BoxAnswer ShowMessageTo(std::string_view text = {}, platform::BoxButtons buttons = platform::BoxButtons::Ok,
+                                  QWidget* owner = nullptr);
 
 // One entry: the date-time (layout 0), ":" CR LF, the text, CR LF.
 std::string RunLogLine(std::string_view text, const platform::DateTime& time);

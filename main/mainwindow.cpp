@@ -152,8 +152,8 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 }
 
 void MainWindow::ConfirmExit() {
-  if (ShowMessage("您真的要退出 Tradelark 吗？", platform::kMbYesNo, this) ==
-      platform::kAnswerYes)
+  if (ShowMessage("您真的要退出 Tradelark 吗？", platform::BoxButtons::YesNo, this) ==
+      platform::BoxAnswer::Yes)
     platform::ExitProcess(0);
 }
 

@@ -48,8 +48,8 @@ DialogAnswer Show(DialogCall call) {
   DialogScript answerScript;
   {
     std::lock_guard lock(dialogMutex);
-    shown.push_back(call);
     answerScript = script;
+    if (answerScript) shown.push_back(call);
   }
   if (answerScript) return answerScript(call);
   QCoreApplication* app = QCoreApplication::instance();

@@ -43,7 +43,8 @@ std::string ChooseFolder(QWidget* owner, std::string_view title);
 // pattern (a text without "|") lists its description as the pattern.
 std::vector<std::string> QtFileFilters(std::string_view filter);
 
-// Tests: answer dialogs with a script instead of showing them; every dialog is recorded.
+// Tests: a script answers the dialogs instead of showing them; dialogs are recorded only while a
+// script is set.
 using DialogScript = std::function<DialogAnswer(const DialogCall&)>;
 void SetDialogScript(DialogScript script);
 std::vector<DialogCall> ShownDialogs();

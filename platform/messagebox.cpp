@@ -15,51 +15,66 @@ namespace {
 
 std::mutex boxMutex;
 MessageBoxScript script;
+bool recordReal = false;
 std::vector<MessageBoxCall> shown;
 
 // What a box closed without a choice answers.
-int UnansweredResult(const MessageBoxCall& call) { return (call.flags & 0x0F) == kMbYesNo ? kAnswerNo : kAnswerOk; }
+BoxAnswer UnansweredResult(const MessageBoxCall& call) {
+  return call.buttons == BoxButtons::YesNo ? BoxAnswer::No : BoxAnswer::Ok;
+}
 
-int ShowReal(const MessageBoxCall& call) {
+QMessageBox::Icon QtIcon(BoxIcon icon) {
+  switch (icon) {
+    case BoxIcon::Stop: return QMessageBox::Critical;
+    case BoxIcon::Question: return QMessageBox::Question;
+    case BoxIcon::Warning: return QMessageBox::Warning;
+    case BoxIcon::Information: return QMessageBox::Information;
+    case BoxIcon::None: break;
+  }
+  return QMessageBox::NoIcon;
+}
+
+QMessageBox::StandardButtons QtButtons(BoxButtons buttons) {
+  switch (buttons) {
+    case BoxButtons::YesNo: return QMessageBox::Yes | QMessageBox::No;
+    case BoxButtons::OkCancel: return QMessageBox::Ok | QMessageBox::Cancel;
+    case BoxButtons::Ok: break;
+  }
+  return QMessageBox::Ok;
+}
+
+BoxAnswer ShowReal(const MessageBoxCall& call) {
   QMessageBox box(call.owner);
   box.setWindowTitle(ToQString(call.title));
   box.setTextFormat(Qt::PlainText);  // as the system's box: the text as written, never markup
   box.setText(ToQString(call.text));
-  const int icon = call.flags & 0xF0;
-  box.setIcon(icon == kMbIconStop       ? QMessageBox::Critical
-              : icon == kMbIconQuestion ? QMessageBox::Question
-              : icon == kMbIconWarning  ? QMessageBox::Warning
-              : icon == kMbIconInformation ? QMessageBox::Information
-                                           : QMessageBox::NoIcon);
-  switch (call.flags & 0x0F) {
-    case kMbYesNo: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No); break;
-    case kMbOkCancel: box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel); break;
-    default: box.setStandardButtons(QMessageBox::Ok); break;
-  }
+  box.setIcon(QtIcon(call.icon));
+  box.setStandardButtons(QtButtons(call.buttons));
   box.setWindowModality(Qt::ApplicationModal);
   switch (box.exec()) {
-    case QMessageBox::Yes: return kAnswerYes;
-    case QMessageBox::No: return kAnswerNo;
-    case QMessageBox::Cancel: return kAnswerCancel;
+    case QMessageBox::Yes: return BoxAnswer::Yes;
+    case QMessageBox::No: return BoxAnswer::No;
+    case QMessageBox::Cancel: return BoxAnswer::Cancel;
     default: return UnansweredResult(call);
   }
 }
 
 }  // namespace
 
-int MessageBox(std::string_view text, std::string_view title, int flags, QWidget* owner) {
-  MessageBoxCall call{std::string(text), std::string(title), flags, owner};
+BoxAnswer MessageBox(std::string_view text, std::string_view title, BoxButtons buttons, BoxIcon icon,
+                     QWidget* owner) {
+  MessageBoxCall call{std::string(text), std::string(title), buttons, icon, owner};
   MessageBoxScript answer;
   {
     std::lock_guard lock(boxMutex);
-    shown.push_back(call);
     answer = script;
+    if (answer || recordReal) shown.push_back(call);
   }
   if (answer) return answer(call);
   QCoreApplication* app = QCoreApplication::instance();
-  if (!app) return kAnswerOk;
+  if (!app) return BoxAnswer::Ok;
   if (QThread::currentThread() == app->thread()) return ShowReal(call);
-  int result = UnansweredResult(call);
+  BoxAnswer result = UnansweredResult(call);
   // The owner may go before the window thread gets to the box (a loading window at the end of
   // start-up); then the box has none.
   QPointer<QWidget> liveOwner = call.owner;
@@ -77,6 +92,11 @@ int MessageBox(std::string_view text, std::string_view title, int flags, QWidget
 void SetMessageBoxScript(MessageBoxScript newScript) {
   std::lock_guard lock(boxMutex);
   script = std::move(newScript);
+}
+
+void RecordMessageBoxes(bool record) {
+  std::lock_guard lock(boxMutex);
+  recordReal = record;
 }
 
 std::vector<MessageBoxCall> ShownMessageBoxes() {

@@ -122,7 +122,7 @@ UpdaterWindow::~UpdaterWindow() {
 }
 
 void UpdaterWindow::ShowNoUpdate() {
-  platform::MessageBox("暂时没有更新！", platform::kDefaultMessageTitle, platform::kMbIconInformation, this);
+  platform::MessageBox("暂时没有更新！", platform::kDefaultMessageTitle, platform::BoxButtons::Ok, platform::BoxIcon::Information, this);
   EndUpdater(0);
 }
 
@@ -306,7 +306,7 @@ void UpdaterWindow::CancelUpdate() {
 
 bool UpdaterWindow::ConfirmCloseUpdater() {
   return platform::MessageBox("您真的要取消更新吗？", platform::kDefaultMessageTitle,
-                              platform::kMbYesNo + platform::kMbIconInformation, this) == platform::kAnswerYes;
+                              platform::BoxButtons::YesNo, platform::BoxIcon::Information, this) == platform::BoxAnswer::Yes;
 }
 
 void UpdaterWindow::closeEvent(QCloseEvent* event) {

@@ -59,7 +59,7 @@ std::optional<double> EditorExport::Run(const std::vector<std::string>& codes) {
   std::atomic<bool> finished{false};
   platform::SetMessageBoxScript([&finished](const platform::MessageBoxCall&) {
     finished = true;
-    return platform::kAnswerOk;
+    return platform::BoxAnswer::Ok;
   });
   std::string list;
   for (const std::string& code : codes) list += code + "\r\n";

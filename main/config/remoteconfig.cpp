@@ -79,8 +79,8 @@ void Load(std::string_view address, const LoadOptions& options) {
       if (FallbackCount < 2) {
         ++FallbackCount;
       } else {
-        if (AskRetry("连接客户服务器失败。是否重新连接？", platform::kMbYesNo, LoadMessageOwner()) ==
-            platform::kAnswerNo) {
+        if (AskRetry("连接客户服务器失败。是否重新连接？", platform::BoxButtons::YesNo, LoadMessageOwner()) ==
+            platform::BoxAnswer::No) {
           platform::ExitProcess(0);
           return;
         }
@@ -136,8 +136,8 @@ void OnConfigRefreshTimer() {
   refresh.Start(ReloadRemoteConfig);
 }
 
-int AskRetry(std::string_view text, int flags, QWidget* owner) {
+platform::BoxAnswer AskRetry(std::string_view text, platform::BoxButtons buttons, QWidget* owner) {
   WatchdogPause question;
-  return platform::MessageBox(text, kProgramTitle, flags + platform::kMbIconWarning,
+  return platform::MessageBox(text, kProgramTitle, buttons, platform::BoxIcon::Warning,
                               owner ? owner : DefaultMessageOwner());
 }

@@ -1,6 +1,8 @@
 #pragma once
 // Loading the remote configuration: the one-day local copy, downloads, fallbacks, the retry
 // question, the redirect the text may name, and the timed refresh.
+#include "platform/messagebox.h"
+
 #include <atomic>
 #include <string>
 #include <string_view>
@@ -29,4 +31,5 @@ void ReloadRemoteConfig();
 // Tick of "时钟_远程刷新配置": starts a refresh unless one runs.
 void OnConfigRefreshTimer();
 // A warning box with the program's title; no owner means the default message owner.
-int AskRetry(std::string_view text, int flags = 0, QWidget* owner = nullptr);
+platform::BoxAnswer AskRetry(std::string_view text, platform::BoxButtons buttons = platform::BoxButtons::Ok,
+                             QWidget* owner = nullptr);

@@ -126,7 +126,7 @@ void NewNote() {
   const std::string path = NotePath(name + ".txt");
   if (!IsNoteNameInsideFolder(name) || platform::PathExists(path) ||
       !platform::WriteWholeFile(path, "")) {
-    ShowMessage("无法新建TXT文档，请检查是否存在同名文件或文件名是否正确！", 0, notesWindow.data());
+    ShowMessage("无法新建TXT文档，请检查是否存在同名文件或文件名是否正确！", platform::BoxButtons::Ok, notesWindow.data());
     return;
   }
   platform::OpenWithShell(path, "edit");
@@ -147,7 +147,7 @@ void DeleteNote() {
   if (!list || list->currentRow() < 0) return;
   const std::string name = platform::ui::ItemText(list, list->currentRow());
   const std::string onDiskName = OnDiskName(list, list->currentRow());
-  if (ShowMessage("真的要删除 " + name + " 吗？", 4, notesWindow.data()) != 5) return;
+  if (ShowMessage("真的要删除 " + name + " 吗？", platform::BoxButtons::YesNo, notesWindow.data()) != platform::BoxAnswer::Yes) return;
   if (!platform::DeleteNativeFile(OnDiskPath(onDiskName))) return;
   // The timer may have relisted while the question was open: find the note again.
   for (int row = 0; row < list->count(); ++row) {

@@ -8,9 +8,10 @@
 #include <QApplication>
 #include <QWidget>
 
-bool EnsureSingleInstance(std::string_view eventName, bool showMessage, std::string_view message, int flags) {
+bool EnsureSingleInstance(std::string_view eventName, bool showMessage, std::string_view message,
+                          platform::BoxIcon icon) {
   if (platform::TakeInstanceName(eventName)) return true;
-  if (showMessage) InstanceMessageBox(message.empty() ? "对不起,该进程已打开!" : message, flags, "友情提醒:");
+  if (showMessage) InstanceMessageBox(message.empty() ? "对不起,该进程已打开!" : message, icon, "友情提醒:");
   platform::ExitProcess(0);
   return false;
 }
@@ -26,7 +27,8 @@ QWidget* FindProcessWindow(int processId, std::string_view title, std::string_vi
   return nullptr;
 }
 
-int InstanceMessageBox(std::string_view text, int flags, std::string_view title, QWidget* owner) {
+platform::BoxAnswer InstanceMessageBox(std::string_view text, platform::BoxIcon icon, std::string_view title,
+                                       QWidget* owner) {
   if (!owner) owner = FindProcessWindow(platform::CurrentProcessId());
-  return platform::MessageBox(text, title, flags, owner);
+  return platform::MessageBox(text, title, platform::BoxButtons::Ok, icon, owner);
 }

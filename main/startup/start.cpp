@@ -48,13 +48,13 @@ void WaitProcessingMessages(int milliseconds) {
 void ConnectStartUp(QWidget* window) { startWindow = window; }
 
 void StartUp() {
-  if (!EnsureSingleInstance(kInstanceEventName, true, "只能打开一个VelmoraTradelark！", 64)) return;
+  if (!EnsureSingleInstance(kInstanceEventName, true, "只能打开一个VelmoraTradelark！", platform::BoxIcon::Information)) return;
   if (platform::IsArchiveToolFolder(platform::ProgramFolder())) {
     ShowMessage("非常抱歉 亲，本软件不支持在压缩包内直接打开，麻烦您解压出来再打开~");
     platform::ExitProcess(0);
     return;
   }
-  if (!platform::PathExists(RunLogPath()) && ShowMessage("是否在桌面创建快方式？", 4) == 5) {
+  if (!platform::PathExists(RunLogPath()) && ShowMessage("是否在桌面创建快方式？", platform::BoxButtons::YesNo) == platform::BoxAnswer::Yes) {
     CreateDesktopShortcut(kProgramTitle, ModulePathOfProcess(CurrentProcessId()), {}, {}, 0,
                           "VelmoraTradelark，亚马逊卖家的必备工具");
   }

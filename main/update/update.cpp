@@ -19,9 +19,9 @@ namespace {
 std::string InProgramFolder(std::string_view name) { return platform::ProgramFolder() + "\\" + std::string(name); }
 
 // A message of the load: no watchdog counts while the user reads it.
-int ShowLoadMessage(std::string_view text, int flags, QWidget* owner) {
+platform::BoxAnswer ShowLoadMessage(std::string_view text, platform::BoxButtons buttons, QWidget* owner) {
   WatchdogPause reading;
-  return ShowMessage(text, flags, owner);
+  return ShowMessage(text, buttons, owner);
 }
 
 void EndProgram() { platform::ExitProcess(0); }
@@ -90,7 +90,7 @@ void StopAutoRunFetch() {
 bool CheckForUpdate() {
   const RemoteConfig config = CurrentRemoteConfig();
   if (config.masterSwitch == "0" || config.versionNotes == "0") {
-    ShowLoadMessage(config.switchOffNotice, 0, LoadMessageOwner());
+    ShowLoadMessage(config.switchOffNotice, platform::BoxButtons::Ok, LoadMessageOwner());
     if (!config.switchOffPage.empty()) OpenConfiguredPage(config.switchOffPage);
     EndProgram();
     return false;
@@ -106,22 +106,22 @@ bool CheckForUpdate() {
       if (!isList) {
         OpenConfiguredPage(config.updateList);
       } else if (!platform::WriteWholeFile(listPath, UpdateListBytes(config)) || !StartUpdater()) {
-        ShowLoadMessage("尝试更新失败,请重试!或联系客服!", 0, nullptr);
+        ShowLoadMessage("尝试更新失败,请重试!或联系客服!", platform::BoxButtons::Ok, nullptr);
       }
       EndProgram();
       return false;
     }
     const std::string question = "发现更新,更新消息：" + config.updateNotes + "\r\n请问是否更新？";
-    if (ShowLoadMessage(question, platform::kMbYesNo, LoadMessageOwner()) == platform::kAnswerYes) {
+    if (ShowLoadMessage(question, platform::BoxButtons::YesNo, LoadMessageOwner()) == platform::BoxAnswer::Yes) {
       if (!isList) {
         OpenConfiguredPage(config.updateList);
         EndProgram();
         return false;
       }
       if (!platform::WriteWholeFile(listPath, UpdateListBytes(config))) {
-        ShowLoadMessage("尝试更新失败,请重试!", 0, LoadMessageOwner());
+        ShowLoadMessage("尝试更新失败,请重试!", platform::BoxButtons::Ok, LoadMessageOwner());
       } else if (!StartUpdater()) {
-        ShowLoadMessage("无法运行更新程序，请重新安装本软件！", 0, LoadMessageOwner());
+        ShowLoadMessage("无法运行更新程序，请重新安装本软件！", platform::BoxButtons::Ok, LoadMessageOwner());
       } else {
         EndProgram();
         return false;

@@ -150,7 +150,7 @@ void CodeGenerator::InitGeneratorWindow() {
   onClick("按钮EX", [this] { ExportCheckedCodes(); });
   onClick("按钮_导出条形码", [this] {
     platform::MessageBox("提示：从20163222版本起，新增了条码编辑功能，请复制条码并进入条码编辑功能粘贴即可批量导出。",
-                         platform::kDefaultMessageTitle, platform::kMbOk | platform::kMbIconInformation, window_);
+                         platform::kDefaultMessageTitle, platform::BoxButtons::Ok, platform::BoxIcon::Information, window_);
   });
   onClick("按钮5", [this] { ClearBlockedRanges(); });
   onClick("按钮EX4", [this] { ConfirmAvailabilityCheck(); });
@@ -249,7 +249,7 @@ void CodeGenerator::RandomUpcProduct() { SetText("编辑框_UPC_商品代码", s
 bool CodeGenerator::HasChoices(const Page& page) {
   if (platform::ui::Find<QComboBox>(window_, page.choiceBox)->count() > 0) return true;
   platform::MessageBox(page.noChoiceNotice, platform::kDefaultMessageTitle,
-                       platform::kMbOk | platform::kMbIconInformation, window_);
+                       platform::BoxButtons::Ok, platform::BoxIcon::Information, window_);
   return false;
 }
 
@@ -361,7 +361,7 @@ void CodeGenerator::ExportCheckedCodes() {
   if (path.empty()) return;
   if (!ContainsText(path, ".txt")) path += ".txt";
   if (!platform::WriteWholeFile(path, JoinCheckedCodes(*codeList_))) {
-    platform::MessageBox("无法写入文件：" + path, platform::kDefaultMessageTitle, platform::kMbIconWarning, window_);
+    platform::MessageBox("无法写入文件：" + path, platform::kDefaultMessageTitle, platform::BoxButtons::Ok, platform::BoxIcon::Warning, window_);
   }
 }
 
@@ -370,8 +370,8 @@ void CodeGenerator::ClearBlockedRanges() {
       "您真的要清空已屏蔽号段吗？\r\n\r\n什么是已屏蔽号段？\r\n已屏蔽号段指本地已生成过的号段。\r\n"
       "号段格式为：旗码/国家代号+厂商代码+商品代码。\r\n"
       "已屏蔽的号段下次是不会重复生成的，如果您清空掉，就无法为您屏蔽已经生成过的EAN/UPC码。";
-  if (platform::MessageBox(question, platform::kDefaultMessageTitle, platform::kMbYesNo | platform::kMbIconInformation,
-                           window_) != platform::kAnswerYes) {
+  if (platform::MessageBox(question, platform::kDefaultMessageTitle, platform::BoxButtons::YesNo, platform::BoxIcon::Information,
+                           window_) != platform::BoxAnswer::Yes) {
     return;
   }
   platform::DeleteFile(HostFolder + "\\" + std::string(kEanUsedStartFile));
@@ -388,8 +388,8 @@ void CodeGenerator::ConfirmAvailabilityCheck() {
         "您当前选择了" + n +
         "个条形码进行测试，检查需要连接Amazon服务器进行匹配测试，过多会导致检测变慢甚至被亚马逊屏蔽。"
         "因此建议您每隔500-1000挑一个进行测试。\r\n您确认要继续对当前选中的" + n + "条进行测试吗？";
-    if (platform::MessageBox(question, platform::kDefaultMessageTitle, platform::kMbYesNo | platform::kMbIconWarning,
-                             window_) != platform::kAnswerYes) {
+    if (platform::MessageBox(question, platform::kDefaultMessageTitle, platform::BoxButtons::YesNo, platform::BoxIcon::Warning,
+                             window_) != platform::BoxAnswer::Yes) {
       return;
     }
   }

@@ -52,8 +52,8 @@ std::string ShownCode(std::string_view code) {
   return std::string(code);
 }
 
-void Inform(std::string_view text, int buttons = platform::kMbOk) {
-  platform::MessageBox(text, platform::kDefaultMessageTitle, buttons | platform::kMbIconInformation,
+void Inform(std::string_view text) {
+  platform::MessageBox(text, platform::kDefaultMessageTitle, platform::BoxButtons::Ok, platform::BoxIcon::Information,
                        PluginWindow);
 }
 
@@ -117,7 +117,7 @@ void BarcodeLookup::BatchLookup() {
                                  "个条码，推荐您不要批量查询过多的条码，查询过多容易导致被屏蔽或限制访问，"
                                  "建议抽样进行检查即可。\r\n\r\n真的还要继续进行查询吗？";
     if (platform::MessageBox(question, platform::kDefaultMessageTitle,
-                             platform::kMbYesNo | platform::kMbIconInformation, PluginWindow) != platform::kAnswerYes) {
+                             platform::BoxButtons::YesNo, platform::BoxIcon::Information, PluginWindow) != platform::BoxAnswer::Yes) {
       return;
     }
   }

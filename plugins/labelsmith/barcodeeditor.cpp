@@ -44,7 +44,7 @@ bool HoldsNoCode(std::string_view list) {
 }
 
 void ShowUnwritten(std::string_view path) {
-  platform::MessageBox("无法写入文件：" + std::string(path), platform::kDefaultMessageTitle, platform::kMbIconWarning,
+  platform::MessageBox("无法写入文件：" + std::string(path), platform::kDefaultMessageTitle, platform::BoxButtons::Ok, platform::BoxIcon::Warning,
                        PluginWindow);
 }
 
@@ -180,7 +180,7 @@ void BarcodeEditor::ToggleBatchExport() {
     platform::ui::SetText(Control("标签EX_导出信息"), "");
     platform::MessageBox("批量导出条码被中断。失败：" + std::to_string(failures) + "个，成功：" +
                              std::to_string(successes) + "个。",
-                         platform::kDefaultMessageTitle, platform::kMbIconInformation, PluginWindow);
+                         platform::kDefaultMessageTitle, platform::BoxButtons::Ok, platform::BoxIcon::Information, PluginWindow);
     busy_ = false;
     return;
   }
@@ -188,7 +188,7 @@ void BarcodeEditor::ToggleBatchExport() {
   std::string list = platform::ui::Text(Control("编辑框_UPC列表"));
   if (HoldsNoCode(list)) {
     platform::MessageBox("批量导出列表中没有条形码，请先粘贴或输入要导出的条码（一行一条）。",
-                         platform::kDefaultMessageTitle, platform::kMbIconInformation, PluginWindow);
+                         platform::kDefaultMessageTitle, platform::BoxButtons::Ok, platform::BoxIcon::Information, PluginWindow);
     return;
   }
   DrawSettings settings = CurrentDrawSettings();
@@ -254,7 +254,7 @@ void BarcodeEditor::BatchExportBarcodes(std::string list, DrawSettings settings,
   }
   platform::MessageBox("批量导出条形码图片完成。失败：" + std::to_string(failures) + "个，成功：" +
                            std::to_string(successes) + "个。",
-                       platform::kDefaultMessageTitle, platform::kMbIconInformation, PluginWindow);
+                       platform::kDefaultMessageTitle, platform::BoxButtons::Ok, platform::BoxIcon::Information, PluginWindow);
   PostForRun(run, [this] {
     platform::ui::SetText(Control("标签EX_导出信息"), "");
     platform::ui::SetText(Control("按钮_导出条形码2"), kExportCaption);

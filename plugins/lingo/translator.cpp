@@ -253,7 +253,7 @@ void Translator::TranslateTxtFile() {
     if (platform::StopRequested()) return;
     platform::ui::OnWindowThread(this, [this, file = std::move(file)] {
       if (!file.refusal.empty()) {
-        platform::MessageBox(file.refusal, platform::kDefaultMessageTitle, platform::kMbIconInformation, PluginWindow);
+        platform::MessageBox(file.refusal, platform::kDefaultMessageTitle, platform::BoxButtons::Ok, platform::BoxIcon::Information, PluginWindow);
         return;
       }
       platform::ui::SetText(source_, file.text);

@@ -127,7 +127,7 @@ void RateCalculator::ConvertCurrency() {
   const std::string from = platform::ui::Text(controls_.fromList);
   const std::string to = platform::ui::Text(controls_.toList);
   if (!NamesCurrency(from) || !NamesCurrency(to)) {
-    platform::MessageBox("请选择要兑换的货币", platform::kDefaultMessageTitle, platform::kMbIconInformation,
+    platform::MessageBox("请选择要兑换的货币", platform::kDefaultMessageTitle, platform::BoxButtons::Ok, platform::BoxIcon::Information,
                          PluginWindow);
     return;
   }

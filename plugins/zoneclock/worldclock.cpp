@@ -105,7 +105,7 @@ void WorldClock::RefreshWorldClocks(std::string_view message) {
     // The message waits for the user: the clocks behind it run already.
     Resume();
     if (!message.empty()) {
-      platform::MessageBox(message, platform::kDefaultMessageTitle, platform::kMbIconInformation, window_);
+      platform::MessageBox(message, platform::kDefaultMessageTitle, platform::BoxButtons::Ok, platform::BoxIcon::Information, window_);
     }
   });
 }
@@ -137,7 +137,7 @@ void WorldClock::SetClockToCity(int city) {
     } else {
       session_.Post([this, refusal = texts.refusal] {
         Resume();
-        platform::MessageBox(refusal, platform::kDefaultMessageTitle, platform::kMbIconWarning, window_);
+        platform::MessageBox(refusal, platform::kDefaultMessageTitle, platform::BoxButtons::Ok, platform::BoxIcon::Warning, window_);
       });
     }
   });

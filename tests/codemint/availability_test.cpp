@@ -90,16 +90,17 @@ TEST_F(GeneratorTest, TheCheckAsksBeforeMoreThanTwentyCodes) {
   EXPECT_EQ(Generator().CheckWindow(), nullptr);
 
   platform::ui::SetItemChecked(&CodeList(), 20, true);
-  answer = platform::kAnswerNo;
+  answer = platform::BoxAnswer::No;
   Click("按钮EX4");
   ASSERT_EQ(Messages().size(), 1u);
   EXPECT_EQ(Messages()[0],
             "您当前选择了21个条形码进行测试，检查需要连接Amazon服务器进行匹配测试，过多会导致检测变慢甚至被亚马逊屏蔽。"
             "因此建议您每隔500-1000挑一个进行测试。\r\n您确认要继续对当前选中的21条进行测试吗？");
-  EXPECT_EQ(platform::ShownMessageBoxes()[0].flags, platform::kMbYesNo | platform::kMbIconWarning);
+  EXPECT_EQ(platform::ShownMessageBoxes()[0].buttons, platform::BoxButtons::YesNo);
+  EXPECT_EQ(platform::ShownMessageBoxes()[0].icon, platform::BoxIcon::Warning);
   EXPECT_EQ(platform::ShownMessageBoxes()[0].owner, window.get());
   EXPECT_TRUE(CheckWindows().empty());
-  answer = platform::kAnswerYes;
+  answer = platform::BoxAnswer::Yes;
   Click("按钮EX4");
   ASSERT_EQ(CheckWindows().size(), 1u);
   EXPECT_EQ(platform::ui::Find<QListWidget>(CheckWindows()[0], "列表框1")->count(), 21);

@@ -132,7 +132,7 @@ class GeneratorTest : public testsupport::ProgramFolderTest {
   std::string banAnswer = "5";
   std::map<std::string, std::string> searchPages;  // code -> page; others match nothing
   LoopbackServer server{[this](const testsupport::RawRequest& request) { return Serve(request); }};
-  std::atomic<int> answer{platform::kAnswerYes};
+  std::atomic<platform::BoxAnswer> answer{platform::BoxAnswer::Yes};
   std::unique_ptr<QWidget> window;
 };
 

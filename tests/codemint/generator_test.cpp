@@ -361,7 +361,8 @@ TEST_F(GeneratorTest, WithNothingToChooseARunGivesANotice) {
     Click(run.button);
     ASSERT_EQ(Messages().size(), ++shown);
     EXPECT_EQ(Messages().back(), run.notice);
-    EXPECT_EQ(platform::ShownMessageBoxes().back().flags, platform::kMbOk | platform::kMbIconInformation);
+    EXPECT_EQ(platform::ShownMessageBoxes().back().buttons, platform::BoxButtons::Ok);
+    EXPECT_EQ(platform::ShownMessageBoxes().back().icon, platform::BoxIcon::Information);
     EXPECT_EQ(platform::ShownMessageBoxes().back().owner, window.get());
     EXPECT_EQ(Text(run.manufacturerBox), "12");
     EXPECT_EQ(Text(run.productBox), "56789");
@@ -475,7 +476,8 @@ TEST_F(GeneratorTest, TickingCopyingAndTheNotice) {
   Click("按钮_导出条形码");
   ASSERT_EQ(platform::ShownMessageBoxes().size(), 1u);
   EXPECT_EQ(Messages()[0], "提示：从20163222版本起，新增了条码编辑功能，请复制条码并进入条码编辑功能粘贴即可批量导出。");
-  EXPECT_EQ(platform::ShownMessageBoxes()[0].flags, platform::kMbOk | platform::kMbIconInformation);
+  EXPECT_EQ(platform::ShownMessageBoxes()[0].buttons, platform::BoxButtons::Ok);
+  EXPECT_EQ(platform::ShownMessageBoxes()[0].icon, platform::BoxIcon::Information);
   EXPECT_EQ(platform::ShownMessageBoxes()[0].title, "信息：");
   EXPECT_EQ(platform::ShownMessageBoxes()[0].owner, window.get());
 }
@@ -542,17 +544,18 @@ TEST_F(GeneratorTest, ClearingTheBlockedRangesAsksFirst) {
   RunEan("1234", "56789", "1");
   Click("按钮EX1");
   RunUpc("12345", "67890", "1");
-  answer = platform::kAnswerNo;
+  answer = platform::BoxAnswer::No;
   Click("按钮5");
   ASSERT_EQ(Messages().size(), 1u);
   EXPECT_EQ(Messages()[0],
             "您真的要清空已屏蔽号段吗？\r\n\r\n什么是已屏蔽号段？\r\n已屏蔽号段指本地已生成过的号段。\r\n"
             "号段格式为：旗码/国家代号+厂商代码+商品代码。\r\n"
             "已屏蔽的号段下次是不会重复生成的，如果您清空掉，就无法为您屏蔽已经生成过的EAN/UPC码。");
-  EXPECT_EQ(platform::ShownMessageBoxes()[0].flags, platform::kMbYesNo | platform::kMbIconInformation);
+  EXPECT_EQ(platform::ShownMessageBoxes()[0].buttons, platform::BoxButtons::YesNo);
+  EXPECT_EQ(platform::ShownMessageBoxes()[0].icon, platform::BoxIcon::Information);
   EXPECT_TRUE(platform::PathExists(folder.file("已使用EAN.txt")));
   EXPECT_TRUE(platform::PathExists(folder.file("已使用UPC.txt")));
-  answer = platform::kAnswerYes;
+  answer = platform::BoxAnswer::Yes;
   Click("按钮5");
   EXPECT_FALSE(platform::PathExists(folder.file("已使用EAN.txt")));
   EXPECT_FALSE(platform::PathExists(folder.file("已使用UPC.txt")));

@@ -83,7 +83,7 @@ class CodeProbeTest : public testsupport::ProgramFolderTest {
 
   LoopbackServer server{[this](const testsupport::RawRequest&) { return LoopbackServer::Answer(page); }};
   std::string page = kNotUsedPage;
-  std::atomic<int> answer{platform::kAnswerOk};
+  std::atomic<platform::BoxAnswer> answer{platform::BoxAnswer::Ok};
   std::unique_ptr<QWidget> window;
 };
 
@@ -259,18 +259,19 @@ TEST_F(CodeProbeTest, LongBatchesAskFirst) {
   for (int i = 0; i < 21; ++i) list += "6901234567908\r\n";
   SetText("编辑框_查询结果", "earlier");
   SetText("编辑框_UPC列表", list);
-  answer = platform::kAnswerNo;
+  answer = platform::BoxAnswer::No;
   Click("按钮5");
   Pump(100);
   ASSERT_EQ(Messages().size(), 1u);
   EXPECT_EQ(Messages()[0],
             "您当前要批量查询21个条码，推荐您不要批量查询过多的条码，查询过多容易导致被屏蔽或限制访问，"
             "建议抽样进行检查即可。\r\n\r\n真的还要继续进行查询吗？");
-  EXPECT_EQ(platform::ShownMessageBoxes()[0].flags, platform::kMbYesNo | platform::kMbIconInformation);
+  EXPECT_EQ(platform::ShownMessageBoxes()[0].buttons, platform::BoxButtons::YesNo);
+  EXPECT_EQ(platform::ShownMessageBoxes()[0].icon, platform::BoxIcon::Information);
   EXPECT_EQ(Text("编辑框_查询结果"), "earlier");
   EXPECT_TRUE(server.requests().empty());
 
-  answer = platform::kAnswerYes;
+  answer = platform::BoxAnswer::Yes;
   SetText("标签EX_查询状态", "");
   Click("按钮5");
   ASSERT_TRUE(WaitUntil([&] { return Idle(); }));

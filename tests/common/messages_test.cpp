@@ -23,25 +23,29 @@ class MessagesTest : public testsupport::ProgramFolderTest {
     SetDefaultMessageOwner(nullptr);
   }
   platform::MessageBoxCall Last() { return platform::ShownMessageBoxes().back(); }
-  int answer = platform::kAnswerOk;
+  platform::BoxAnswer answer = platform::BoxAnswer::Ok;
 };
 
 TEST_F(MessagesTest, ShowMessageAddsTitleAndIcon) {
-  answer = platform::kAnswerYes;
-  EXPECT_EQ(ShowMessage("是否重试？", 4), 5);
-  EXPECT_EQ(Last().flags, 4 + 64);
+  answer = platform::BoxAnswer::Yes;
+  EXPECT_EQ(ShowMessage("是否重试？", platform::BoxButtons::YesNo), platform::BoxAnswer::Yes);
+  EXPECT_EQ(Last().buttons, platform::BoxButtons::YesNo);
+  EXPECT_EQ(Last().icon, platform::BoxIcon::Information);
   EXPECT_EQ(Last().title, "VelmoraTradelark2016");
   EXPECT_EQ(Last().text, "是否重试？");
-  answer = platform::kAnswerNo;
-  EXPECT_EQ(ShowMessage("x", 4), 6);
+  answer = platform::BoxAnswer::No;
+  EXPECT_EQ(ShowMessage("x", platform::BoxButtons::YesNo), platform::BoxAnswer::No);
 
-  answer = platform::kAnswerOk;
-  EXPECT_EQ(ShowMessage("x"), 0);
-  EXPECT_EQ(Last().flags, 64);
-  EXPECT_EQ(ShowMessageTo("x"), 0);
-  EXPECT_EQ(Last().flags, 16);
-  EXPECT_EQ(ShowMessageTo("x", 4), 0);
-  EXPECT_EQ(Last().flags, 4 + 16);
+  answer = platform::BoxAnswer::Ok;
+  EXPECT_EQ(ShowMessage("x"), platform::BoxAnswer::Ok);
+  EXPECT_EQ(Last().buttons, platform::BoxButtons::Ok);
+  EXPECT_EQ(Last().icon, platform::BoxIcon::Information);
+  EXPECT_EQ(ShowMessageTo("x"), platform::BoxAnswer::Ok);
+  EXPECT_EQ(Last().buttons, platform::BoxButtons::Ok);
+  EXPECT_EQ(Last().icon, platform::BoxIcon::Stop);
+  EXPECT_EQ(ShowMessageTo("x", platform::BoxButtons::YesNo), platform::BoxAnswer::Ok);
+  EXPECT_EQ(Last().buttons, platform::BoxButtons::YesNo);
+  EXPECT_EQ(Last().icon, platform::BoxIcon::Stop);
 
   ShowMessage();
   EXPECT_EQ(Last().text, "");
@@ -55,7 +59,7 @@ TEST_F(MessagesTest, OwnerDefaultsToTheMainWindow) {
   SetDefaultMessageOwner(&mainWindow);
   ShowMessageTo("x");
   EXPECT_EQ(Last().owner, &mainWindow);
-  ShowMessage("x", 0, &loadingWindow);
+  ShowMessage("x", platform::BoxButtons::Ok, &loadingWindow);
   EXPECT_EQ(Last().owner, &loadingWindow);
   {
     auto gone = std::make_unique<QWidget>();

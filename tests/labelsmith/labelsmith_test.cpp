@@ -36,7 +36,7 @@ class LabelSmithTest : public testsupport::ProgramFolderTest {
     PluginWindow = window.get();
     platform::ClearShownMessageBoxes();
     platform::ClearShownDialogs();
-    platform::SetMessageBoxScript([](const platform::MessageBoxCall&) { return platform::kAnswerOk; });
+    platform::SetMessageBoxScript([](const platform::MessageBoxCall&) { return platform::BoxAnswer::Ok; });
     platform::SetShellHook([this](const platform::ShellCall& call) {
       std::lock_guard lock(callsMutex);
       shellCalls.push_back(call);

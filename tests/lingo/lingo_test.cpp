@@ -727,7 +727,7 @@ TEST_F(LingoTest, AnImportedTxtFileIsTranslated) {
 TEST_F(LingoTest, ATxtFilePastTheLimitIsRefusedUnread) {
   WriteLingoSetting("TranslateMaxFileBytes", "100");
   OpenWindow();
-  platform::SetMessageBoxScript([](const platform::MessageBoxCall&) { return platform::kAnswerOk; });
+  platform::SetMessageBoxScript([](const platform::MessageBoxCall&) { return platform::BoxAnswer::Ok; });
   platform::ClearShownMessageBoxes();
   const std::string tooLong = folder.file("长.txt"), fits = folder.file("短.txt");
   ASSERT_TRUE(platform::WriteWholeFile(tooLong, std::string(101, 'a')));
@@ -756,7 +756,7 @@ TEST_F(LingoTest, WhatIsNoRegularFileIsRefusedAndTheTypedTextStays) {
   const std::string pipe = folder.file("管道.txt"), directory = folder.file("dir.txt");
   ASSERT_EQ(::mkfifo(platform::NativePath(pipe).c_str(), 0600), 0);
   ASSERT_TRUE(platform::CreateFolder(directory));
-  platform::SetMessageBoxScript([](const platform::MessageBoxCall&) { return platform::kAnswerOk; });
+  platform::SetMessageBoxScript([](const platform::MessageBoxCall&) { return platform::BoxAnswer::Ok; });
   for (const std::string& chosen : {pipe, directory, std::string("/dev/zero"), folder.file("gone.txt")}) {
     SCOPED_TRACE(chosen);
     platform::ClearShownMessageBoxes();

@@ -46,10 +46,10 @@ class ConfigTest : public testsupport::ProgramFolderTest {
     });
     platform::ClearShownMessageBoxes();
     platform::SetMessageBoxScript([this](const platform::MessageBoxCall&) {
-      std::function<int()> answer;
+      std::function<platform::BoxAnswer()> answer;
       {
         std::lock_guard lock(mutex);
-        if (answers.empty()) return platform::kAnswerOk;
+        if (answers.empty()) return platform::BoxAnswer::Ok;
         answer = answers.front();
         answers.pop_front();
       }
@@ -88,11 +88,11 @@ class ConfigTest : public testsupport::ProgramFolderTest {
         if (!answer.sleep(pause) || !answer.send(std::string(1, byte))) return;
     });
   }
-  void Answer(int answer) {
+  void Answer(platform::BoxAnswer answer) {
     std::lock_guard lock(mutex);
     answers.push_back([answer] { return answer; });
   }
-  void Answer(std::function<int()> answer) {
+  void Answer(std::function<platform::BoxAnswer()> answer) {
     std::lock_guard lock(mutex);
     answers.push_back(std::move(answer));
   }
@@ -124,7 +124,7 @@ class ConfigTest : public testsupport::ProgramFolderTest {
 
   std::mutex mutex;
   std::map<std::string, std::string> bodies;
-  std::deque<std::function<int()>> answers;
+  std::deque<std::function<platform::BoxAnswer()>> answers;
   std::vector<platform::ShellCall> calls;
   bool startSucceeds = true;
   testsupport::LoopbackServer server{[this](const testsupport::RawRequest& request) { return AnswerFor(request); }};

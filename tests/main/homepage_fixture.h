@@ -60,7 +60,7 @@ class HomePageTest : public testsupport::ProgramFolderTest {
 
   std::mutex mutex;
   std::vector<platform::ShellCall> opened;
-  int answer = platform::kAnswerOk;
+  platform::BoxAnswer answer = platform::BoxAnswer::Ok;
   std::unique_ptr<MainWindow> window;
 };
 

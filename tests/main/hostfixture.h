@@ -43,7 +43,7 @@ class MainWindowTest : public testsupport::ProgramFolderTest {
     return codes;
   }
 
-  int answer = platform::kAnswerOk;
+  platform::BoxAnswer answer = platform::BoxAnswer::Ok;
   std::vector<platform::ShellCall> shellCalls;
   std::unique_ptr<MainWindow> window;
 };

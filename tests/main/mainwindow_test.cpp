@@ -51,7 +51,7 @@ TEST_F(MainWindowTest, EveryWayOutAsksFirst) {
   auto* frame = platform::ui::Find<platform::ui::SkinFrame>(window.get(), "窗口EX1");
   const std::vector<std::function<void()>> ways = {
       [&] { window->close(); }, [&] { emit frame->buttonClicked(2); }, [&] { window->ConfirmExit(); }};
-  for (int answerGiven : {platform::kAnswerNo, platform::kAnswerYes}) {
+  for (platform::BoxAnswer answerGiven : {platform::BoxAnswer::No, platform::BoxAnswer::Yes}) {
     for (const auto& way : ways) {
       answer = answerGiven;
       shellCalls.clear();
@@ -62,10 +62,11 @@ TEST_F(MainWindowTest, EveryWayOutAsksFirst) {
       const auto box = platform::ShownMessageBoxes()[0];
       EXPECT_EQ(box.text, "您真的要退出 Tradelark 吗？");
       EXPECT_EQ(box.title, "VelmoraTradelark2016");
-      EXPECT_EQ(box.flags, platform::kMbYesNo + platform::kMbIconInformation);
+      EXPECT_EQ(box.buttons, platform::BoxButtons::YesNo);
+      EXPECT_EQ(box.icon, platform::BoxIcon::Information);
       EXPECT_EQ(box.owner, window.get());
       EXPECT_TRUE(window->isVisible());  // the window never closes by itself
-      EXPECT_EQ(ExitCodes(), answerGiven == platform::kAnswerYes ? std::vector<std::string>{"0"}
+      EXPECT_EQ(ExitCodes(), answerGiven == platform::BoxAnswer::Yes ? std::vector<std::string>{"0"}
                                                                  : std::vector<std::string>{});
     }
   }

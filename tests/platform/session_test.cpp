@@ -115,16 +115,16 @@ TEST(Session, AWorkerStoppedByTheTeardownShowsNoMessageBox) {
   platform::ui::Session session;
   platform::Worker& worker = session.NewWorker();
   std::atomic<bool> asking{false};
-  std::atomic<int> answer{-1};
+  std::atomic<platform::BoxAnswer> answer{platform::BoxAnswer::Cancel};
   worker.Start([&] {
     asking = true;
-    answer = platform::MessageBox("问题", "标题", platform::kMbYesNo);
+    answer = platform::MessageBox("问题", "标题", platform::BoxButtons::YesNo);
   });
   while (!asking) std::this_thread::yield();  // the window thread serves nothing meanwhile
   session.Close();
   Pump(20);
   EXPECT_FALSE(boxShown);
-  EXPECT_EQ(answer, platform::kAnswerNo);
+  EXPECT_EQ(answer, platform::BoxAnswer::No);
 }
 
 }  // namespace

@@ -41,7 +41,7 @@ class RateWindowTest : public RateServiceTest {
   void SetUp() override {
     RateServiceTest::SetUp();
     platform::ClearShownMessageBoxes();
-    platform::SetMessageBoxScript([](const platform::MessageBoxCall&) { return platform::kAnswerOk; });
+    platform::SetMessageBoxScript([](const platform::MessageBoxCall&) { return platform::BoxAnswer::Ok; });
   }
   void TearDown() override {
     window.reset();
@@ -216,7 +216,8 @@ TEST_F(RateWindowTest, AHeaderOrNothingPickedAsksForACurrency) {
     Click();
     ASSERT_EQ(Messages(), std::vector<std::string>{"请选择要兑换的货币"});
     EXPECT_EQ(platform::ShownMessageBoxes()[0].title, "信息：");
-    EXPECT_EQ(platform::ShownMessageBoxes()[0].flags, platform::kMbIconInformation);
+    EXPECT_EQ(platform::ShownMessageBoxes()[0].buttons, platform::BoxButtons::Ok);
+    EXPECT_EQ(platform::ShownMessageBoxes()[0].icon, platform::BoxIcon::Information);
     EXPECT_EQ(platform::ShownMessageBoxes()[0].owner, window.get());
   }
   EXPECT_EQ(Text("编辑框_结果"), "earlier");

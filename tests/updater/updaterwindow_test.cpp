@@ -139,7 +139,7 @@ class UpdaterTest : public testsupport::ProgramFolderTest {
   std::vector<platform::ShellCall> calls;
   std::set<int> ownProcesses;
   std::vector<std::unique_ptr<StandInProgram>> programs;
-  int answer = platform::kAnswerYes;
+  platform::BoxAnswer answer = platform::BoxAnswer::Yes;
   std::vector<int> exitCodes;
   std::unique_ptr<UpdaterWindow> window;
 };
@@ -160,7 +160,8 @@ TEST_F(UpdaterTest, NoUpdateWithoutAListOrRows) {
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].text, "暂时没有更新！");
     EXPECT_EQ(shown[0].title, platform::kDefaultMessageTitle);
-    EXPECT_EQ(shown[0].flags, platform::kMbIconInformation);
+    EXPECT_EQ(shown[0].buttons, platform::BoxButtons::Ok);
+    EXPECT_EQ(shown[0].icon, platform::BoxIcon::Information);
     EXPECT_EQ(exitCodes, std::vector<int>{0});
   }
 }
@@ -389,15 +390,16 @@ TEST_F(UpdaterTest, CancelAsksAndLeavesEverythingInPlace) {
   updater.ReadUpdateList();
   ASSERT_TRUE(WaitUntil([&] { return !server.requests().empty(); }));
 
-  answer = platform::kAnswerNo;
+  answer = platform::BoxAnswer::No;
   Find<QPushButton>(&updater, "按钮1")->click();
   EXPECT_FALSE(updater.close());
   EXPECT_TRUE(exitCodes.empty());
   ASSERT_EQ(platform::ShownMessageBoxes().size(), 2u);
   EXPECT_EQ(platform::ShownMessageBoxes()[0].text, "您真的要取消更新吗？");
-  EXPECT_EQ(platform::ShownMessageBoxes()[0].flags, platform::kMbYesNo + platform::kMbIconInformation);
+  EXPECT_EQ(platform::ShownMessageBoxes()[0].buttons, platform::BoxButtons::YesNo);
+  EXPECT_EQ(platform::ShownMessageBoxes()[0].icon, platform::BoxIcon::Information);
 
-  answer = platform::kAnswerYes;
+  answer = platform::BoxAnswer::Yes;
   Find<QPushButton>(&updater, "按钮1")->click();
   EXPECT_EQ(exitCodes, std::vector<int>{0});
   {

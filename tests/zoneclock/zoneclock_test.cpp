@@ -81,7 +81,7 @@ class ZoneClockTest : public testsupport::ProgramFolderTest {
       now = now + 1;
       Tick();
       atMessage.timeASecondOn = Text(kTimeLabels[0]);
-      return platform::kAnswerOk;
+      return platform::BoxAnswer::Ok;
     });
   }
   void TearDown() override {
@@ -316,7 +316,8 @@ TEST_F(ZoneClockTest, EachButtonSetsTheClockToItsCityAndRefreshes) {
     const platform::MessageBoxCall shown = platform::ShownMessageBoxes()[0];
     EXPECT_EQ(shown.text, cases[city].message);
     EXPECT_EQ(shown.title, "信息：");
-    EXPECT_EQ(shown.flags, platform::kMbIconInformation);
+    EXPECT_EQ(shown.buttons, platform::BoxButtons::Ok);
+    EXPECT_EQ(shown.icon, platform::BoxIcon::Information);
     EXPECT_EQ(shown.owner, window.get());
     // The message came after the refresh, over its clocks ticking and the buttons on.
     EXPECT_EQ(server.requests().size(), requests + 4);
@@ -377,7 +378,8 @@ TEST_F(ZoneClockTest, AClockThatCannotBeSetSaysSoAndTicksOn) {
     const platform::MessageBoxCall shown = platform::ShownMessageBoxes()[0];
     EXPECT_EQ(shown.text, cases[city].message);
     EXPECT_EQ(shown.title, "信息：");
-    EXPECT_EQ(shown.flags, platform::kMbIconWarning);
+    EXPECT_EQ(shown.buttons, platform::BoxButtons::Ok);
+    EXPECT_EQ(shown.icon, platform::BoxIcon::Warning);
     EXPECT_EQ(shown.owner, window.get());
     // Behind the message the clocks tick on and the buttons are back.
     EXPECT_EQ(atMessage.period, 500);

@@ -128,7 +128,7 @@ TEST_F(RemoteConfigLoad, InvalidDownloadKeepsTheLastValidCopyAndConfiguration) {
 }
 
 TEST_F(RemoteConfigLoad, FallbacksTwiceThenTheQuestionNoEndsTheProgram) {
-  Answer(platform::kAnswerNo);
+  Answer(platform::BoxAnswer::No);
   LoadRemoteConfig(PrimaryConfigAddress());
   EXPECT_EQ(Requested(), (Paths{kPrimary, kSecond, kFallback, kSecond, kFallback, kSecond}));
   EXPECT_EQ(FallbackCount, 2);
@@ -136,7 +136,8 @@ TEST_F(RemoteConfigLoad, FallbacksTwiceThenTheQuestionNoEndsTheProgram) {
   const platform::MessageBoxCall box = platform::ShownMessageBoxes()[0];
   EXPECT_EQ(Readable(box.text), Readable("连接客户服务器失败。是否重新连接？"));
   EXPECT_EQ(Readable(box.title), "VelmoraTradelark2016");
-  EXPECT_EQ(box.flags, platform::kMbYesNo + platform::kMbIconWarning);
+  EXPECT_EQ(box.buttons, platform::BoxButtons::YesNo);
+  EXPECT_EQ(box.icon, platform::BoxIcon::Warning);
   EXPECT_TRUE(Exited());
   EXPECT_FALSE(platform::PathExists(folder.file("RunSetup.vmc")));
 }
@@ -145,7 +146,7 @@ TEST_F(RemoteConfigLoad, RetryYesLoadsTheFallbackAddressAfresh) {
   FallbackCount = 2;  // two automatic fallbacks happened earlier in this run
   Answer([this] {
     Serve(kFallback, Served(WithTitle("重试")));
-    return platform::kAnswerYes;
+    return platform::BoxAnswer::Yes;
   });
   LoadRemoteConfig(PrimaryConfigAddress());
   EXPECT_EQ(Requested(), (Paths{kPrimary, kSecond, kFallback}));
@@ -348,9 +349,9 @@ TEST_F(SlowServersLoad, ChainReachesTheQuestionWithoutARestart) {
   bool restartedBeforeQuestion = true;
   Answer([&] {
     restartedBeforeQuestion = Restarted();
-    return platform::kAnswerYes;  // a new full load from the fallback address
+    return platform::BoxAnswer::Yes;  // a new full load from the fallback address
   });
-  Answer(platform::kAnswerNo);
+  Answer(platform::BoxAnswer::No);
   LoadRemoteConfig(PrimaryConfigAddress());
   EXPECT_FALSE(restartedBeforeQuestion);
   Paths expected = oneChain;
@@ -389,7 +390,7 @@ TEST_F(RemoteConfigLoad, WatchdogWaitsWhileTheUserReadsTheUpdateQuestion) {
   Serve(kPrimary, Served(ConfigText("<最新版本代号>20163224</最新版本代号>")));
   Answer([] {
     std::this_thread::sleep_for(std::chrono::milliseconds(2500));
-    return platform::kAnswerNo;
+    return platform::BoxAnswer::No;
   });
   LoadRemoteConfig(PrimaryConfigAddress());
   ASSERT_EQ(platform::ShownMessageBoxes().size(), 1u);

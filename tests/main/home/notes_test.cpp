@@ -89,7 +89,8 @@ TEST_F(NotesTest, NewNoteRefusesAnExistingNameAndNamesLeavingTheFolder) {
     EXPECT_EQ(platform::ShownMessageBoxes()[0].text,
               "无法新建TXT文档，请检查是否存在同名文件或文件名是否正确！");
     EXPECT_EQ(platform::ShownMessageBoxes()[0].title, "VelmoraTradelark2016");
-    EXPECT_EQ(platform::ShownMessageBoxes()[0].flags, platform::kMbIconInformation);
+    EXPECT_EQ(platform::ShownMessageBoxes()[0].buttons, platform::BoxButtons::Ok);
+    EXPECT_EQ(platform::ShownMessageBoxes()[0].icon, platform::BoxIcon::Information);
   }
   EXPECT_EQ(platform::ReadWholeFile(Note("已有.txt")), "内容");
   EXPECT_FALSE(platform::PathExists(folder.file("外面.txt")));
@@ -109,15 +110,16 @@ TEST_F(NotesTest, DeleteAsksAndDeletesOnlyOnYes) {
   EXPECT_TRUE(platform::ShownMessageBoxes().empty());
 
   Select("甲.txt");
-  answer = platform::kAnswerNo;
+  answer = platform::BoxAnswer::No;
   DeleteNote();
   ASSERT_EQ(platform::ShownMessageBoxes().size(), 1u);
   EXPECT_EQ(platform::ShownMessageBoxes()[0].text, "真的要删除 甲.txt 吗？");
-  EXPECT_EQ(platform::ShownMessageBoxes()[0].flags, platform::kMbYesNo + platform::kMbIconInformation);
+  EXPECT_EQ(platform::ShownMessageBoxes()[0].buttons, platform::BoxButtons::YesNo);
+  EXPECT_EQ(platform::ShownMessageBoxes()[0].icon, platform::BoxIcon::Information);
   EXPECT_TRUE(platform::PathExists(Note("甲.txt")));
   EXPECT_EQ(List()->count(), 2);
 
-  answer = platform::kAnswerYes;
+  answer = platform::BoxAnswer::Yes;
   DeleteNote();
   EXPECT_FALSE(platform::PathExists(Note("甲.txt")));
   EXPECT_THAT(Items(), ElementsAre("乙.txt"));
@@ -199,7 +201,7 @@ TEST_F(NotesTest, NotesAlikeInGbkAreFoundAgainByTheirOwnFileName) {
 
   List()->setCurrentRow(emojiRow);
   OnNotesTimer();
-  answer = platform::kAnswerYes;
+  answer = platform::BoxAnswer::Yes;
   DeleteNote();
   EXPECT_FALSE(std::filesystem::exists(emoji));
   EXPECT_TRUE(std::filesystem::exists(question));

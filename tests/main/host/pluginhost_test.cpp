@@ -112,7 +112,8 @@ TEST_F(PluginHostTest, NoRegisteredPluginEndsTheProgram) {
   const auto box = platform::ShownMessageBoxes()[0];
   EXPECT_EQ(box.text, "加载PLUGS目录失败！请重启程序或重新安装！");
   EXPECT_EQ(box.title, "VelmoraTradelark2016");
-  EXPECT_EQ(box.flags, platform::kMbIconStop);
+  EXPECT_EQ(box.buttons, platform::BoxButtons::Ok);
+  EXPECT_EQ(box.icon, platform::BoxIcon::Stop);
   EXPECT_EQ(ExitCodes(), std::vector<std::string>{"0"});
 }
 
@@ -125,7 +126,7 @@ TEST_F(PluginHostTest, NoRestartWhileTheUserReadsThatNoPluginIsRegistered) {
   StartConfigWatchdog();
   platform::SetMessageBoxScript([](const platform::MessageBoxCall&) {
     std::this_thread::sleep_for(std::chrono::milliseconds(400));
-    return platform::kAnswerOk;
+    return platform::BoxAnswer::Ok;
   });
   LoadPlugins();
   StopAllConfigWatchdogs();
@@ -287,5 +288,6 @@ TEST_F(PluginHostTest, ADescriptorEqualToItsRegistryBlockIsReported) {
   OnToolListSelect(2);
   ASSERT_EQ(platform::ShownMessageBoxes().size(), 1u);
   EXPECT_EQ(platform::ShownMessageBoxes()[0].text, "载入" + folder.path() + "\\plug\\1.so文件时发生错误，请重新安装本程序！");
-  EXPECT_EQ(platform::ShownMessageBoxes()[0].flags, platform::kMbIconStop);
+  EXPECT_EQ(platform::ShownMessageBoxes()[0].buttons, platform::BoxButtons::Ok);
+  EXPECT_EQ(platform::ShownMessageBoxes()[0].icon, platform::BoxIcon::Stop);
 }

@@ -44,7 +44,7 @@ TEST_F(SingleInstance, SecondProcessIsRefusedWithExitCodeZeroUntilTheFirstEnds) 
   EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
   EXPECT_EQ(second.exitCode(), 0);
   EXPECT_EQ(QString::fromUtf8(second.readAllStandardOutput()).trimmed(),
-            QString::fromUtf8(u8"box:友情提醒:|只能打开一个VelmoraTradelark！|64"));
+            QString::fromUtf8(u8"box:友情提醒:|只能打开一个VelmoraTradelark！|ok, information"));
 
   first.closeWriteChannel();
   ASSERT_TRUE(first.waitForFinished(10000));

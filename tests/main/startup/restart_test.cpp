@@ -88,7 +88,7 @@ TEST_F(Restart, WritesTheScriptStartsItAndEndsTheProcess) {
 
 TEST_F(Restart, AnUnwrittenScriptIsReportedAndTheProgramKeepsRunning) {
   platform::ClearShownMessageBoxes();
-  platform::SetMessageBoxScript([](const platform::MessageBoxCall&) { return platform::kAnswerOk; });
+  platform::SetMessageBoxScript([](const platform::MessageBoxCall&) { return platform::BoxAnswer::Ok; });
   ASSERT_TRUE(platform::CreateFolder(folder.file("Restart.bat")));  // stands where the script goes
   RestartProgram();
   platform::SetMessageBoxScript(nullptr);
@@ -96,7 +96,8 @@ TEST_F(Restart, AnUnwrittenScriptIsReportedAndTheProgramKeepsRunning) {
   const auto boxes = platform::ShownMessageBoxes();
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].text, "无法写入重启脚本：" + folder.file("Restart.bat") + "，程序无法自动重新启动。");
-  EXPECT_EQ(boxes[0].flags, platform::kMbIconStop);
+  EXPECT_EQ(boxes[0].buttons, platform::BoxButtons::Ok);
+  EXPECT_EQ(boxes[0].icon, platform::BoxIcon::Stop);
   EXPECT_TRUE(platform::FolderExists(folder.file("Restart.bat")));
 }
 

@@ -23,13 +23,14 @@ TEST_F(StartUpTest, FirstRunAsksForTheShortcutBeforeAnyWindowAndLogsEveryStep) {
   bool loadingWindowSeen = true;
   Answer([&] {
     loadingWindowSeen = CurrentLoadingWindow() != nullptr;
-    return platform::kAnswerYes;
+    return platform::BoxAnswer::Yes;
   });
   platform::CreateFolder(home.path().toStdString() + "/Desktop");
   StartUp();
   ASSERT_FALSE(platform::ShownMessageBoxes().empty());
   EXPECT_EQ(Shown()[0], Readable("是否在桌面创建快方式？"));
-  EXPECT_EQ(platform::ShownMessageBoxes()[0].flags, platform::kMbYesNo + platform::kMbIconInformation);
+  EXPECT_EQ(platform::ShownMessageBoxes()[0].buttons, platform::BoxButtons::YesNo);
+  EXPECT_EQ(platform::ShownMessageBoxes()[0].icon, platform::BoxIcon::Information);
   EXPECT_FALSE(loadingWindowSeen);
   EXPECT_TRUE(platform::PathExists(home.path().toStdString() + "/Desktop/VelmoraTradelark2016.desktop"));
 

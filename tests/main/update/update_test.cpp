@@ -51,7 +51,8 @@ TEST_F(UpdateCheck, SwitchOffByEitherKeyShowsTheNoticeOpensTheWebPageAndEnds) {
     config.switchOffPage = c.page;
     EXPECT_FALSE(Check(config));
     EXPECT_EQ(Shown(), std::vector<std::string>{Readable("暂停使用")});
-    EXPECT_EQ(platform::ShownMessageBoxes()[0].flags, platform::kMbIconInformation);
+    EXPECT_EQ(platform::ShownMessageBoxes()[0].buttons, platform::BoxButtons::Ok);
+    EXPECT_EQ(platform::ShownMessageBoxes()[0].icon, platform::BoxIcon::Information);
     EXPECT_EQ(Opened(), c.opened ? std::vector<std::string>{c.page} : std::vector<std::string>{}) << c.page;
     EXPECT_TRUE(Exited());
   }
@@ -113,15 +114,16 @@ TEST_F(UpdateCheck, ForcedUpdateThatCannotStartTheUpdaterSaysSoAndEnds) {
 }
 
 TEST_F(UpdateCheck, OfferedUpdateAsksFirst) {
-  Answer(platform::kAnswerNo);
+  Answer(platform::BoxAnswer::No);
   EXPECT_TRUE(Check(Newer()));
   ASSERT_EQ(platform::ShownMessageBoxes().size(), 1u);
   EXPECT_EQ(Shown()[0], Readable("发现更新,更新消息：修复问题\r\n请问是否更新？"));
-  EXPECT_EQ(platform::ShownMessageBoxes()[0].flags, platform::kMbYesNo + platform::kMbIconInformation);
+  EXPECT_EQ(platform::ShownMessageBoxes()[0].buttons, platform::BoxButtons::YesNo);
+  EXPECT_EQ(platform::ShownMessageBoxes()[0].icon, platform::BoxIcon::Information);
   EXPECT_FALSE(platform::PathExists(folder.file("UpdateTemp.tmp")));
   EXPECT_TRUE(Calls().empty());
 
-  Answer(platform::kAnswerYes);
+  Answer(platform::BoxAnswer::Yes);
   EXPECT_FALSE(Check(Newer()));
   EXPECT_EQ(ListFile(), UpdateListBytes(Newer()));
   EXPECT_EQ(Starts().size(), 1u);
@@ -130,7 +132,7 @@ TEST_F(UpdateCheck, OfferedUpdateAsksFirst) {
 
 TEST_F(UpdateCheck, OfferedUpdateThatCannotStartTheUpdaterGoesOn) {
   startSucceeds = false;
-  Answer(platform::kAnswerYes);
+  Answer(platform::BoxAnswer::Yes);
   EXPECT_TRUE(Check(Newer()));
   EXPECT_EQ(Shown().back(), Readable("无法运行更新程序，请重新安装本软件！"));
   EXPECT_FALSE(Exited());

@@ -18,11 +18,12 @@ int main(int argc, char** argv) {
   setenv("QT_QPA_PLATFORM", "offscreen", 1);
   QApplication app(argc, argv);
   platform::SetMessageBoxScript([](const platform::MessageBoxCall& call) {
-    std::printf("box:%s|%s|%d\n", platform::GbkToUtf8(call.title).c_str(), platform::GbkToUtf8(call.text).c_str(),
-                call.flags);
-    return platform::kAnswerOk;
+    const bool informs = call.buttons == platform::BoxButtons::Ok && call.icon == platform::BoxIcon::Information;
+    std::printf("box:%s|%s|%s\n", platform::GbkToUtf8(call.title).c_str(), platform::GbkToUtf8(call.text).c_str(),
+                informs ? "ok, information" : "other");
+    return platform::BoxAnswer::Ok;
   });
-  if (!EnsureSingleInstance(argv[1], true, "只能打开一个VelmoraTradelark！", 64)) return 4;
+  if (!EnsureSingleInstance(argv[1], true, "只能打开一个VelmoraTradelark！", platform::BoxIcon::Information)) return 4;
   std::printf("first\n");
   std::fflush(stdout);
   if (argc > 2 && std::strcmp(argv[2], "hold") == 0) {
