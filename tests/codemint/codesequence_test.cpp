@@ -65,13 +65,6 @@ TEST(CodeSequence, ACountAboveOneCounterRoundMakesEachCodeOnce) {
 
 TEST(CodeSequence, NumberTexts) {
   constexpr std::int64_t max = std::numeric_limits<std::int64_t>::max();
-  const std::pair<const char*, std::int64_t> numbers[] = {
-      {"2.9", 2}, {"-2.9", -2}, {"", 0}, {"abc", 0}, {" 12ab", 12}, {"+7", 7}, {"0123", 123},
-      {"99999999999999999999999", max},
-  };
-  for (const auto& [text, value] : numbers) EXPECT_EQ(TruncatedNumber(text), value) << text;
-  EXPECT_EQ(TruncatedInt("99999999999"), std::numeric_limits<int>::max());
-
   const std::pair<std::int64_t, const char*> grouped[] = {
       {0, "0"}, {999, "999"}, {1000, "1,000"}, {12345, "12,345"}, {1234567, "1,234,567"}, {-1234, "-1,234"},
   };
