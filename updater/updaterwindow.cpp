@@ -182,7 +182,7 @@ void UpdaterWindow::FillDownloadList() {
     auto* item = new QTreeWidgetItem(list);
     item->setText(kColumnName, platform::ToQString(segment));
     SetRowIcon(static_cast<int>(i), kIconWaiting);
-    if (ContainsTextNoCase(records_[i].localPath, kMainProgramFile)) endByName(kMainProgramFile);
+    if (ContainsText(records_[i].localPath, kMainProgramFile)) endByName(kMainProgramFile);
     if (platform::IsProgramFileName(segment)) endByName(segment);
   }
 }

@@ -198,8 +198,8 @@ void CodeGenerator::LoadCloudRules() {
     const std::string countries = HttpReadFile(countryAddress).c_str();
     const std::string bans = HttpReadFile(banAddress).c_str();
     // Read here too: a rule file may hold millions of lines.
-    auto table = std::make_shared<CountryTable>(CountryEntries(RuleLines(countries)));
-    const TextArray numberSystems = OfferedNumberSystems(RuleLines(bans));
+    auto table = std::make_shared<CountryTable>(CountryEntries(CrLfLines(countries)));
+    const TextArray numberSystems = OfferedNumberSystems(CrLfLines(bans));
     platform::ui::OnWindowThread(this,
                                  [this, table, numberSystems] { ApplyCloudRules(std::move(*table), numberSystems); });
   });

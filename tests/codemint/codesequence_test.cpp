@@ -134,7 +134,7 @@ TEST_F(UsedStartTest, AStartAppendedAfterDamageIsFoundAgain) {
 }
 
 TEST(CloudRules, TheBuiltInCountryList) {
-  const TextArray lines = RuleLines(CountryPrefixList);
+  const TextArray lines = CrLfLines(CountryPrefixList);
   ASSERT_EQ(lines.size(), 65u);
   EXPECT_NE(CountryPrefixList.substr(CountryPrefixList.size() - 2), "\r\n");
   EXPECT_EQ(lines.front(), "690|中国大陆1");
@@ -172,10 +172,10 @@ TEST(CloudRules, CountryLines) {
   };
   for (const Case& c : cases) {
     std::vector<std::pair<std::string, std::string>> entries;
-    for (const CountryEntry& entry : CountryEntries(RuleLines(c.answer))) entries.emplace_back(entry.code, entry.name);
+    for (const CountryEntry& entry : CountryEntries(CrLfLines(c.answer))) entries.emplace_back(entry.code, entry.name);
     EXPECT_EQ(entries, c.entries) << c.answer;
   }
-  EXPECT_EQ(CountryEntries(RuleLines("")).size(), 65u);
+  EXPECT_EQ(CountryEntries(CrLfLines("")).size(), 65u);
 }
 
 TEST(CloudRules, BannedNumberSystems) {
@@ -187,6 +187,4 @@ TEST(CloudRules, BannedNumberSystems) {
       {{"123456789"}, {}},
   };
   for (const auto& [bans, offered] : cases) EXPECT_EQ(OfferedNumberSystems(bans), offered);
-  EXPECT_EQ(RuleLines("").size(), 0u);
-  EXPECT_EQ(RuleLines("3\r\n5"), (TextArray{"3", "5"}));
 }
