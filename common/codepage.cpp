@@ -2,6 +2,7 @@
 
 #include "platform/gbk.h"
 
+#include <algorithm>
 #include <cctype>
 
 namespace {
@@ -20,11 +21,16 @@ size_t FileNameStart(std::string_view path) {
   return start;
 }
 
+std::string UpToFirstNul(std::string text) {
+  text.resize(std::min(text.size(), text.find('\0')));
+  return text;
+}
+
 }  // namespace
 
 ByteSet TextToUtf16(std::string_view text, int codePage) {
   if (!platform::IsKnownCodePage(codePage)) return {};
-  ByteSet units = platform::ConvertCodePage(text, codePage, platform::kCodePageUtf16);
+  ByteSet units = platform::Recode(text, codePage, platform::kCodePageUtf16);
   units.append(2, '\0');
   return units;
 }
@@ -33,16 +39,14 @@ std::string Utf16ToText(std::string_view units, int codePage) {
   if (!platform::IsKnownCodePage(codePage)) return {};
   size_t end = 0;
   while (end + 1 < units.size() && (units[end] != '\0' || units[end + 1] != '\0')) end += 2;
-  return platform::ConvertCodePage(units.substr(0, end), platform::kCodePageUtf16, codePage);
+  return platform::Recode(units.substr(0, end), platform::kCodePageUtf16, codePage);
 }
 
-std::string ConvertCodePage(std::string_view utf8) {
-  return Utf16ToText(TextToUtf16(utf8, platform::kCodePageUtf8), platform::kCodePageGbk);
-}
+// Through UTF-16 as the Windows routines go, so the text ends at its first NUL; only U+0000
+// becomes a zero byte in either code page.
+std::string ConvertCodePage(std::string_view utf8) { return UpToFirstNul(platform::Utf8ToGbk(utf8)); }
 
-std::string GbkToUtf8(std::string_view gbk) {
-  return Utf16ToText(TextToUtf16(gbk, platform::kCodePageGbk), platform::kCodePageUtf8);
-}
+std::string GbkToUtf8(std::string_view gbk) { return UpToFirstNul(platform::GbkToUtf8(gbk)); }
 
 std::string UrlEncode(std::string_view text, bool asUtf8) {
   static constexpr char kHex[] = "0123456789ABCDEF";

@@ -11,9 +11,9 @@ ByteSet TextToUtf16(std::string_view text, int codePage = 65001);
 // The text in the target code page of the units up to the first zero unit; characters the code
 // page lacks become "?".
 std::string Utf16ToText(std::string_view units, int codePage = 0);
-// A UTF-8 text in GBK.
+// A UTF-8 text in GBK, up to its first NUL (platform::Utf8ToGbk keeps the whole text).
 std::string ConvertCodePage(std::string_view utf8);
-// A GBK text in UTF-8.
+// A GBK text in UTF-8, up to its first NUL (platform::GbkToUtf8 keeps the whole text).
 std::string GbkToUtf8(std::string_view gbk);
 
 // Every byte (of the UTF-8 form when asked) as "%" and two upper-case hex digits.

@@ -1,6 +1,7 @@
 #include "common/httpexchange.h"
 
 #include "common/httptext.h"
+#include "common/numbers.h"
 #include "platform/ini.h"
 #include "platform/worker.h"
 
@@ -288,10 +289,7 @@ bool IsPlainHostName(std::string_view host) {
 }
 
 void LoadHttpSettings(std::string_view section) {
-  const auto read = [&](std::string_view key, long long fallback) {
-    const long long value = std::atoll(platform::ReadSetting(section, key, std::to_string(fallback)).c_str());
-    return value > 0 ? value : fallback;
-  };
+  const auto read = [&](std::string_view key, long long fallback) { return PositiveSetting(section, key, fallback); };
   const HttpSettings defaults;
   connectTimeoutSeconds = static_cast<int>(std::min<long long>(read("HttpConnectTimeout", defaults.connectTimeoutSeconds), INT_MAX));
   idleTimeoutSeconds = static_cast<int>(std::min<long long>(read("HttpIdleTimeout", defaults.idleTimeoutSeconds), INT_MAX));

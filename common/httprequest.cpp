@@ -36,18 +36,6 @@ bool WireAddress(std::string_view address, std::string& url) {
 
 namespace {
 
-std::vector<std::string> Lines(std::string_view text) {
-  std::vector<std::string> lines;
-  size_t at = 0;
-  while (at <= text.size()) {
-    size_t end = text.find("\r\n", at);
-    if (end == std::string_view::npos) end = text.size();
-    lines.emplace_back(text.substr(at, end - at));
-    at = end + 2;
-  }
-  return lines;
-}
-
 // The header lines that go on the wire. A lone CR or LF ends a line too, so none reaches the
 // wire inside a line (the agent's among them); empty lines would end the header block.
 std::vector<std::string> WireLines(std::string_view text) {
@@ -89,7 +77,7 @@ std::string CookieOfLine(std::string_view line) {
 }  // namespace
 
 void ReadAnswerHeaders(std::string_view rawHeaders, std::string& location, std::string& cookies) {
-  for (const std::string& line : Lines(rawHeaders)) {
+  for (const std::string& line : SplitText(rawHeaders, "\r\n")) {
     if (FindText(line, "Location:") > 0) location = AfterColon(line);
     if (FindText(line, "Set-Cookie") > 0) cookies += CookieOfLine(line) + "; ";
   }
@@ -104,13 +92,6 @@ std::string_view TrimHttpBlanks(std::string_view text) {
   const size_t begin = text.find_first_not_of(" \t");
   if (begin == std::string_view::npos) return {};
   return text.substr(begin, text.find_last_not_of(" \t") + 1 - begin);
-}
-
-std::string LowerAsciiBytes(std::string_view text) {
-  std::string lower(text);
-  for (char& c : lower)
-    if (c >= 'A' && c <= 'Z') c = char(c + 32);
-  return lower;
 }
 
 // The charset parameter of a Content-Type value, lower-cased: parameter names and the charset
@@ -143,7 +124,7 @@ std::string CharsetParameter(std::string_view contentType) {
 // The value of the last Content-Type line of a header block.
 std::string ContentTypeOf(std::string_view rawHeaders) {
   std::string contentType;
-  for (const std::string& line : Lines(rawHeaders)) {
+  for (const std::string& line : SplitText(rawHeaders, "\r\n")) {
     const size_t colon = line.find(':');
     if (colon != std::string::npos && LowerAsciiBytes(TrimHttpBlanks(line.substr(0, colon))) == "content-type")
       contentType = line.substr(colon + 1);
@@ -206,7 +187,7 @@ struct MovedChain {
 
 std::string WithoutCookieLines(std::string_view headerText) {
   std::string kept;
-  for (const std::string& line : Lines(headerText)) {
+  for (const std::string& line : SplitText(headerText, "\r\n")) {
     if (StartsWithNoCase(line, "Cookie:")) continue;
     if (!kept.empty()) kept += "\r\n";
     kept += line;

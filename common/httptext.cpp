@@ -143,5 +143,5 @@ void MergeCookies(std::string& cookieText, std::string& answerCookies) {
 }
 
 ByteSet Utf8ToLocal(std::string_view utf8) {
-  return platform::ConvertCodePage(utf8, platform::kCodePageUtf8, platform::kCodePageGbk);
+  return platform::Utf8ToGbk(utf8);
 }

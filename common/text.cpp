@@ -121,6 +121,25 @@ bool ContainsText(std::string_view text, std::string_view what) {
   return !what.empty() && FindText(text, what, 1, true) > 0;
 }
 
+std::string LowerAsciiBytes(std::string_view text) {
+  std::string lower(text);
+  for (char& c : lower)
+    if (c >= 'A' && c <= 'Z') c = char(c + 32);
+  return lower;
+}
+
+TextArray SplitText(std::string_view text, std::string_view separator) {
+  TextArray pieces;
+  size_t start = 0;
+  for (size_t at; (at = text.find(separator, start)) != std::string_view::npos; start = at + separator.size()) {
+    pieces.emplace_back(text.substr(start, at - start));
+  }
+  pieces.emplace_back(text.substr(start));
+  return pieces;
+}
+
+TextArray CrLfLines(std::string_view text) { return text.empty() ? TextArray{} : SplitText(text, "\r\n"); }
+
 bool IsTextOne(std::string_view text) { return text == "1"; }
 
 std::string FlagText(int value) { return value == 1 ? "1" : "0"; }

@@ -31,6 +31,15 @@ std::string TextAfter(std::string_view text, std::string_view separator, bool ig
 std::string ReplaceText(std::string_view text, std::string_view find, std::string_view replacement);
 // True when `what` occurs in the text, ASCII letter case ignored; false for an empty `what`.
 bool ContainsText(std::string_view text, std::string_view what);
+// Every byte from "A" to "Z" lower-cased, trail bytes of double-byte characters too: for texts
+// compared byte for byte (hex digests, file names).
+std::string LowerAsciiBytes(std::string_view text);
+
+// The pieces between separators, empty ones kept; an empty text is one empty piece. CR LF and ","
+// never occur inside a double-byte GBK character, so a plain split is exact for them.
+TextArray SplitText(std::string_view text, std::string_view separator);
+// The lines between CR LF pairs, empty ones kept; an empty text has none.
+TextArray CrLfLines(std::string_view text);
 
 // The "1"/"0" flag convention of the system's files and descriptors.
 bool IsTextOne(std::string_view text);

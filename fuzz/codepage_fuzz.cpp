@@ -10,7 +10,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   constexpr int kCodePages[] = {platform::kCodePageAnsi, platform::kCodePageGbk, platform::kCodePageUtf8,
                                 platform::kCodePageUtf16, 437};
   for (const int from : kCodePages)
-    for (const int to : kCodePages) platform::ConvertCodePage(bytes, from, to);
+    for (const int to : kCodePages) platform::Recode(bytes, from, to);
   Utf8ToLocal(bytes);
   ConvertCodePage(bytes);
   GbkToUtf8(bytes);

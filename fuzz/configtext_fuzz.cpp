@@ -2,6 +2,7 @@
 // as the loader and the update check read it: validity, the loader's own keys, the record with
 // its placeholders and numbers, the update decisions and the download list written from it,
 // which the updater parses in turn.
+#include "common/numbers.h"
 #include "fuzz_support.h"
 #include "main/config/configcipher.h"
 #include "main/config/configtext.h"
@@ -21,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const RemoteConfig config = ReadRemoteConfig(held);
   HasNewerVersion(config);
   IsForcedUpdate(config);
-  TruncatedNumber(config.refreshPeriod);
+  TruncatedRealInt32(config.refreshPeriod);
   ParseUpdateList(UpdateListBytes(config), "/tmp/tl-fuzz-updater");
   return 0;
 }

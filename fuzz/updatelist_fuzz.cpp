@@ -10,7 +10,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const DownloadRecord& record : ParseUpdateList(text, folder).records) {
     LastPathSegment(record.localPath);
     FolderOfPath(record.localPath);
-    ContainsTextNoCase(record.localPath, kMainProgramFile);
+    ContainsText(record.localPath, kMainProgramFile);
     const std::string target = ConfinedTarget(record.localPath, folder);
     if (!target.empty() && target.compare(0, folder.size() + 1, folder + "/") != 0) __builtin_trap();
   }

@@ -69,16 +69,16 @@ std::string Encode(const std::u32string& text, const char* to) {
 
 bool IsKnownCodePage(int codePage) { return IconvName(codePage) != nullptr; }
 
-std::string ConvertCodePage(std::string_view text, int fromCodePage, int toCodePage) {
+std::string Recode(std::string_view text, int fromCodePage, int toCodePage) {
   const char* from = IconvName(fromCodePage);
   const char* to = IconvName(toCodePage);
   if (!from || !to) return std::string(text);
   return Encode(Decode(text, from), to);
 }
 
-std::string GbkToUtf8(std::string_view gbk) { return ConvertCodePage(gbk, kCodePageGbk, kCodePageUtf8); }
+std::string GbkToUtf8(std::string_view gbk) { return Recode(gbk, kCodePageGbk, kCodePageUtf8); }
 
-std::string Utf8ToGbk(std::string_view utf8) { return ConvertCodePage(utf8, kCodePageUtf8, kCodePageGbk); }
+std::string Utf8ToGbk(std::string_view utf8) { return Recode(utf8, kCodePageUtf8, kCodePageGbk); }
 
 QString ToQString(std::string_view gbk) {
   const std::u32string wide = Decode(gbk, "CP936");

@@ -11,12 +11,12 @@ constexpr int kCodePageGbk = 936;
 constexpr int kCodePageUtf8 = 65001;
 constexpr int kCodePageUtf16 = 1200;  // little-endian units
 
-// True for the code pages ConvertCodePage knows.
+// True for the code pages Recode knows.
 bool IsKnownCodePage(int codePage);
 
 // Converts between code pages as Windows does: bytes that do not decode become U+FFFD,
 // characters the target lacks become "?". Never fails.
-std::string ConvertCodePage(std::string_view text, int fromCodePage, int toCodePage);
+std::string Recode(std::string_view text, int fromCodePage, int toCodePage);
 
 std::string GbkToUtf8(std::string_view gbk);
 std::string Utf8ToGbk(std::string_view utf8);

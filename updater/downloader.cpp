@@ -1,6 +1,7 @@
 #include "updater/downloader.h"
 
 #include "common/httpexchange.h"
+#include "common/text.h"
 #include "platform/programfolder.h"
 #include "platform/ui/windowthread.h"
 
@@ -152,11 +153,6 @@ std::string HexDigest(EVP_MD_CTX* digest) {
   return hex;
 }
 
-std::string Lower(std::string text) {
-  for (char& c : text) c = (c >= 'A' && c <= 'Z') ? char(c + 32) : c;
-  return text;
-}
-
 }  // namespace
 
 Downloader::Downloader(QObject* context, EventHandler onEvent) : context_(context), onEvent_(std::move(onEvent)) {
@@ -266,7 +262,7 @@ void Downloader::Run(const DownloadTask& task, int generation) {
   if (!transfer.writeFailed && !statusFault.empty()) return fail(statusFault);
   if (!written || !closed) return fail(std::string(kWriteFault));
   if (!transfer.started) Post(generation, kStarted, length, {});  // an empty file
-  if (!task.sha256.empty() && Lower(task.sha256) != HexDigest(digest.get()))
+  if (!task.sha256.empty() && LowerAsciiBytes(task.sha256) != HexDigest(digest.get()))
     return fail("下载出错：文件校验失败，与清单中的 SHA-256 不符");
   const bool program = platform::IsProgramFileName(target.filename().string());
   if (::chmod(temp.c_str(), program ? 0755 : 0644) != 0 || ::rename(temp.c_str(), target.c_str()) != 0)

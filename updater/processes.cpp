@@ -1,5 +1,6 @@
 #include "updater/processes.h"
 
+#include "common/text.h"
 #include "platform/files.h"
 #include "platform/process.h"
 #include "platform/worker.h"
@@ -8,11 +9,6 @@
 #include <filesystem>
 
 namespace {
-
-std::string Lower(std::string text) {
-  for (char& c : text) c = (c >= 'A' && c <= 'Z') ? char(c + 32) : c;
-  return text;
-}
 
 // Linked folders resolved, so a folder named through a link still matches /proc's paths.
 std::filesystem::path OnDisk(std::string_view gbkPath) {
@@ -64,9 +60,9 @@ ProcessList::ProcessList(std::string_view folder) {
 }
 
 int ProcessList::FindByName(std::string_view name, bool exact) const {
-  const std::string wanted = exact ? std::string(name) : Lower(std::string(name));
+  const std::string wanted = exact ? std::string(name) : LowerAsciiBytes(name);
   for (const auto& [id, fileName] : processes_)
-    if ((exact ? fileName : Lower(fileName)) == wanted) return id;
+    if ((exact ? fileName : LowerAsciiBytes(fileName)) == wanted) return id;
   return 0;
 }
 

@@ -11,20 +11,6 @@ const std::string kMainProgramFile = std::string("TradelarkMain") + std::string(
 
 namespace {
 
-// CR LF and "," never occur inside a double-byte GBK character, so a plain split is exact.
-std::vector<std::string> SplitText(std::string_view text, std::string_view separator) {
-  std::vector<std::string> pieces;
-  size_t start = 0;
-  for (;;) {
-    const size_t at = text.find(separator, start);
-    if (at == std::string_view::npos) break;
-    pieces.emplace_back(text.substr(start, at - start));
-    start = at + separator.size();
-  }
-  pieces.emplace_back(text.substr(start));
-  return pieces;
-}
-
 std::string ReplaceAll(std::string_view text, std::string_view what, std::string_view with) {
   std::string result;
   int from = 1;
@@ -56,8 +42,6 @@ UpdateList ParseUpdateList(std::string_view text, std::string_view updaterFolder
   }
   return list;
 }
-
-bool ContainsTextNoCase(std::string_view text, std::string_view search) { return ContainsText(text, search); }
 
 namespace {
 

@@ -28,8 +28,6 @@ UpdateList ParseUpdateList(std::string_view text, std::string_view updaterFolder
 
 // The part after the last "/" or "\"; the whole text when it holds neither.
 std::string LastPathSegment(std::string_view path);
-// True when `search` occurs in `text`, ASCII letter case ignored.
-bool ContainsTextNoCase(std::string_view text, std::string_view search);
 // The text up to and including the last "\" or "/"; empty when there is none.
 std::string FolderOfPath(std::string_view path);
 

@@ -1,6 +1,7 @@
 #include "updater/updaterwindow.h"
 
 #include "common/codepage.h"
+#include "common/numbers.h"
 #include "common/text.h"
 #include "platform/files.h"
 #include "platform/gbk.h"
@@ -24,7 +25,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
 
 using platform::ui::Find;
@@ -40,15 +40,13 @@ constexpr std::string_view kDefaultProductSite = "https://www.velmora.cn";
 // The longest file a row may download; an endless answer would otherwise fill the disk.
 std::int64_t UpdateMaxFileBytes() {
   const std::int64_t kDefault = DownloadTask{}.maxBytes;
-  const long long bytes = std::atoll(platform::ReadSetting("Update", "UpdateMaxFileBytes", std::to_string(kDefault)).c_str());
-  return bytes > 0 ? bytes : kDefault;
+  return PositiveSetting("Update", "UpdateMaxFileBytes", kDefault);
 }
 
 // How long programs told to end may take before they are ended by force.
 std::chrono::milliseconds ProgramExitWait() {
   constexpr long long kDefault = 10000;
-  const long long wait = std::atoll(platform::ReadSetting("Update", "ProgramExitWaitMs", std::to_string(kDefault)).c_str());
-  return std::chrono::milliseconds(wait > 0 ? wait : kDefault);
+  return std::chrono::milliseconds(PositiveSetting("Update", "ProgramExitWaitMs", kDefault));
 }
 
 std::string Kilobytes(std::int64_t bytes) { return std::to_string(bytes / 1024); }
@@ -129,7 +127,7 @@ void UpdaterWindow::ShowNoUpdate() {
 void UpdaterWindow::ReadUpdateList() {
   // Only the main program that handed over is ended by its id, not whatever the id names.
   if (!arguments_.empty()) {
-    const int processId = std::atoi(arguments_.front().c_str());
+    const int processId = LeadingInt32(arguments_.front());
     if (processId > 0 && ProcessRunsFile(processId, folder_ + "\\" + kMainProgramFile) &&
         EndProcessById(processId, true)) {
       endingProcesses_.push_back(processId);
@@ -184,7 +182,7 @@ void UpdaterWindow::FillDownloadList() {
     auto* item = new QTreeWidgetItem(list);
     item->setText(kColumnName, platform::ToQString(segment));
     SetRowIcon(static_cast<int>(i), kIconWaiting);
-    if (ContainsTextNoCase(records_[i].localPath, kMainProgramFile)) endByName(kMainProgramFile);
+    if (ContainsText(records_[i].localPath, kMainProgramFile)) endByName(kMainProgramFile);
     if (platform::IsProgramFileName(segment)) endByName(segment);
   }
 }

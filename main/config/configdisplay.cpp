@@ -1,5 +1,6 @@
 #include "main/config/configdisplay.h"
 
+#include "common/numbers.h"
 #include "main/config/remoteconfig.h"
 #include "platform/ui/browserbox.h"
 #include "platform/ui/controls.h"
@@ -33,7 +34,7 @@ platform::ui::Timer* ConfigRefreshTimer() {
 
 int ConfigRefreshPeriod(std::string_view configured) {
   constexpr int kShortestPeriod = 10000;
-  const int period = TruncatedNumber(configured);
+  const int period = TruncatedRealInt32(configured);
   return period > 0 ? std::max(period, kShortestPeriod) : period;
 }
 

@@ -1,9 +1,9 @@
 #include "main/config/configfile.h"
 
+#include "common/numbers.h"
 #include "common/text.h"
 #include "platform/programfolder.h"
 
-#include <charconv>
 #include <chrono>
 #include <cstdio>
 
@@ -15,12 +15,6 @@ long long LocalSeconds(const platform::DateTime& moment) {
                      std::chrono::day{static_cast<unsigned>(moment.day)}};
   return static_cast<long long>(day.time_since_epoch().count()) * 86400 + moment.hour * 3600 +
          moment.minute * 60 + moment.second - 8 * 3600;
-}
-
-double Number(std::string_view text) {
-  double number = 0;
-  std::from_chars(text.data(), text.data() + text.size(), number);
-  return number;
 }
 
 }  // namespace
@@ -57,7 +51,7 @@ std::string LocalCopyStamp(std::string_view bytes) { return TextBetween(bytes, "
 
 bool LocalCopyCurrent(std::string_view stamp) {
   // The program writes a copy that expires one day ahead; one further ahead is damaged.
-  const double ahead = Number(stamp) - Number(ToUnixSeconds());
+  const double ahead = PlainNumber(stamp) - PlainNumber(ToUnixSeconds());
   return ahead > 0.0000001 && ahead <= kLocalCopyLifetimeSeconds + kLocalCopyClockSlackSeconds;
 }
 

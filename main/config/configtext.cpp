@@ -1,12 +1,10 @@
 #include "main/config/configtext.h"
 
+#include "common/numbers.h"
 #include "common/text.h"
 #include "main/config/configcipher.h"
 #include "platform/programfolder.h"
 
-#include <charconv>
-#include <cmath>
-#include <limits>
 #include <mutex>
 
 namespace {
@@ -24,18 +22,6 @@ std::string Tagged(std::string_view text, std::string_view name) {
 }
 
 }  // namespace
-
-int TruncatedNumber(std::string_view text) {
-  while (!text.empty() && (text.front() == ' ' || text.front() == '\r' || text.front() == '\n')) text.remove_prefix(1);
-  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-  double number = 0;
-  std::from_chars(text.data(), text.data() + text.size(), number);
-  if (!std::isfinite(number)) return 0;
-  const double truncated = std::trunc(number);
-  if (truncated > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
-  if (truncated < std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
-  return static_cast<int>(truncated);
-}
 
 std::string DecipherHeldConfig(std::string_view held) {
   if (held.empty()) return {};
@@ -76,7 +62,7 @@ std::string ChosenSection(std::string_view held) {
 RemoteConfig ReadRemoteConfig(std::string_view held) {
   RemoteConfig config;
   config.masterSwitch = ReadConfigKeyFrom(held, "总开关");
-  config.newestVersion = TruncatedNumber(ReadConfigKeyFrom(held, "最新版本代号", kMainSection));
+  config.newestVersion = TruncatedRealInt32(ReadConfigKeyFrom(held, "最新版本代号", kMainSection));
   config.forcedUpdate = ReadConfigKeyFrom(held, "强制更新", kMainSection);
   config.updateList = ReadConfigKeyFrom(held, "更新地址列表", kMainSection);
   config.updateNotes = ReadConfigKeyFrom(held, "更新说明", kMainSection);

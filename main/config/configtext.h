@@ -28,9 +28,6 @@ struct RemoteConfig {
   std::string title;             // 软件标题
 };
 
-// The number a value starts with, truncated toward zero (0 when none), as the platform
-// converts text to numbers.
-int TruncatedNumber(std::string_view text);
 // The configuration text of a held (MachineKey-enciphered) configuration.
 std::string DecipherHeldConfig(std::string_view held);
 // True for a text that is a configuration: not empty and holding the signature.

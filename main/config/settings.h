@@ -1,9 +1,9 @@
 #pragma once
 // Settings of the main program: keys of its section of setup.ini, with the built-in defaults.
+#include "common/numbers.h"
 #include "platform/ini.h"
 
 #include <chrono>
-#include <cstdlib>
 #include <string>
 #include <string_view>
 
@@ -36,6 +36,5 @@ inline std::string WebSearchAddress() {
 // The time one configuration request of a load may take in all, so a silent server leads into
 // the fallbacks long before the loading watchdog restarts the program.
 inline std::chrono::seconds ConfigRequestTimeout() {
-  const int seconds = std::atoi(platform::ReadSetting(kMainSettingsSection, "ConfigRequestTimeout", "6").c_str());
-  return std::chrono::seconds(seconds > 0 ? seconds : 6);
+  return std::chrono::seconds(PositiveSetting(kMainSettingsSection, "ConfigRequestTimeout", 6));
 }

@@ -89,17 +89,6 @@ bool HasScheme(std::string_view address) {
   });
 }
 
-std::vector<std::string> SplitAtCrLf(std::string_view text) {
-  std::vector<std::string> lines;
-  if (text.empty()) return lines;
-  size_t start = 0;
-  for (size_t at; (at = text.find("\r\n", start)) != std::string_view::npos; start = at + 2) {
-    lines.emplace_back(text.substr(start, at - start));
-  }
-  lines.emplace_back(text.substr(start));
-  return lines;
-}
-
 // Writes a site's icon file; the UrlIco folder is made when it is missing, or no icon could
 // ever be kept and every start would fetch them all again.
 void StoreSiteIcon(int line, std::string_view bytes) {
@@ -139,7 +128,7 @@ void Refresh(FavoritesState* state, std::string panelText) {
     state->Post([window] { FinishSave(window); });
     return;
   }
-  const std::vector<std::string> lines = SplitAtCrLf(ReadTextFile(file));
+  const std::vector<std::string> lines = CrLfLines(ReadTextFile(file));
   for (size_t i = 0; i < lines.size(); ++i) {
     state->Post([window, text = "正在载入 " + SiteName(lines[i]) + " 的网站信息..."] {
       platform::ui::SetText(Control(window, "标签EX网址_状态"), text);
@@ -162,7 +151,7 @@ void Refresh(FavoritesState* state, std::string panelText) {
 }  // namespace
 
 std::string SplitLines(std::string_view path, int n) {
-  const std::vector<std::string> lines = SplitAtCrLf(ReadTextFile(path));
+  const std::vector<std::string> lines = CrLfLines(ReadTextFile(path));
   if (n < 1 || n > static_cast<int>(lines.size())) return {};
   return lines[static_cast<size_t>(n - 1)];
 }

@@ -21,7 +21,7 @@ std::string Setting(std::string_view key, std::string_view defaultValue) {
   return platform::ReadIni(HostFolder + "\\setup.ini", kSettingsSection, key, defaultValue);
 }
 
-std::string TrimBlanks(std::string_view text) {
+std::string TrimSpaces(std::string_view text) {
   while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
   while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
   return std::string(text);
@@ -58,9 +58,9 @@ std::string ChatServiceAddress() { return Setting("ChatServiceAddress", "http://
 std::array<std::string, 2> ServiceChatContacts() {
   const std::string contacts = Setting("ServiceChatContacts", "");
   const int comma = FindText(contacts, ",");
-  if (comma < 0) return {TrimBlanks(contacts), ""};
-  return {TrimBlanks(std::string_view(contacts).substr(0, static_cast<size_t>(comma - 1))),
-          TrimBlanks(std::string_view(contacts).substr(static_cast<size_t>(comma)))};
+  if (comma < 0) return {TrimSpaces(contacts), ""};
+  return {TrimSpaces(std::string_view(contacts).substr(0, static_cast<size_t>(comma - 1))),
+          TrimSpaces(std::string_view(contacts).substr(static_cast<size_t>(comma)))};
 }
 
 std::string ServiceChatLink(std::string_view contact) {

@@ -29,19 +29,8 @@ std::string RuleFileAddress(std::string_view path) {
          std::string(path);
 }
 
-TextArray RuleLines(std::string_view answer) {
-  TextArray lines;
-  if (answer.empty()) return lines;
-  for (size_t start = 0;;) {
-    const size_t end = answer.find("\r\n", start);
-    lines.emplace_back(answer.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
-    if (end == std::string_view::npos) return lines;
-    start = end + 2;
-  }
-}
-
 CountryTable CountryEntries(const TextArray& countryLines) {
-  const TextArray lines = countryLines.empty() ? RuleLines(CountryPrefixList) : countryLines;
+  const TextArray lines = countryLines.empty() ? CrLfLines(CountryPrefixList) : countryLines;
   CountryTable table;
   for (const std::string& line : lines) {
     if (FindText(line, "|") < 0) continue;

@@ -23,9 +23,6 @@ constexpr std::string_view kBanRulePath = "/soft/tradelark/BanUPC.txt";
 // The rule file's address on the product's web server ([1CodeMint] ProductServerAddress).
 std::string RuleFileAddress(std::string_view path);
 
-// The lines of a rule file's answer (CR LF lines; an empty answer has none).
-TextArray RuleLines(std::string_view answer);
-
 // The country entries of the server's lines, or of the built-in list when there are no lines.
 // A line gives an entry when it holds "|": the code before the first "|", the name after the
 // last one. A code the generator cannot write as three digits (not one to three digits)

@@ -2,6 +2,7 @@
 
 #include "common/httprequest.h"
 #include "common/httptext.h"
+#include "common/numbers.h"
 #include "platform/clipboard.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
@@ -197,15 +198,15 @@ void CodeGenerator::LoadCloudRules() {
     const std::string countries = HttpReadFile(countryAddress).c_str();
     const std::string bans = HttpReadFile(banAddress).c_str();
     // Read here too: a rule file may hold millions of lines.
-    auto table = std::make_shared<CountryTable>(CountryEntries(RuleLines(countries)));
-    const TextArray numberSystems = OfferedNumberSystems(RuleLines(bans));
+    auto table = std::make_shared<CountryTable>(CountryEntries(CrLfLines(countries)));
+    const TextArray numberSystems = OfferedNumberSystems(CrLfLines(bans));
     platform::ui::OnWindowThread(this,
                                  [this, table, numberSystems] { ApplyCloudRules(std::move(*table), numberSystems); });
   });
 }
 
 std::int64_t CodeGenerator::LoadTotal(std::string_view section, std::string_view label) {
-  const std::int64_t total = TruncatedNumber(platform::ReadIni(SettingsFile(), section, kTotalKey));
+  const std::int64_t total = TruncatedInt64(platform::ReadIni(SettingsFile(), section, kTotalKey));
   SetText(label, WithThousands(total));
   return total;
 }
@@ -319,8 +320,8 @@ void CodeGenerator::Generate(const Page& page, bool allNew) {
   clock.start();
   FramePace pace;
   TextArray codes;
-  const int count = lead.empty() ? 0 : TruncatedInt(Text(page.countBox));
-  page.sequence(TruncatedInt(lead), TruncatedInt(Text(page.manufacturerBox)), TruncatedInt(Text(page.productBox)),
+  const int count = lead.empty() ? 0 : TruncatedInt32(Text(page.countBox));
+  page.sequence(TruncatedInt32(lead), TruncatedInt32(Text(page.manufacturerBox)), TruncatedInt32(Text(page.productBox)),
                 count, codes, std::ref(pace));
 
   SetText(page.statusLabel, "正在插入列表...");

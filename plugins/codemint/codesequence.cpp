@@ -58,26 +58,6 @@ bool IsDigitText(std::string_view text, size_t length) {
   return text.size() == length && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-std::int64_t TruncatedNumber(std::string_view text) {
-  size_t i = 0;
-  while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
-  bool negative = false;
-  if (i < text.size() && (text[i] == '-' || text[i] == '+')) negative = text[i++] == '-';
-  // The fraction never changes a number truncated toward zero.
-  constexpr std::int64_t limit = std::numeric_limits<std::int64_t>::max();
-  std::int64_t value = 0;
-  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
-    const int digit = text[i] - '0';
-    value = value > (limit - digit) / 10 ? limit : value * 10 + digit;
-  }
-  return negative ? -value : value;
-}
-
-int TruncatedInt(std::string_view text) {
-  return static_cast<int>(std::clamp<std::int64_t>(TruncatedNumber(text), std::numeric_limits<int>::min(),
-                                                    std::numeric_limits<int>::max()));
-}
-
 std::string WithThousands(std::int64_t value) {
   const std::string digits = std::to_string(value);
   const size_t first = digits[0] == '-' ? 1 : 0;

@@ -31,10 +31,6 @@ void AppendUsedStart(std::string_view line, std::string_view path);
 
 // A box text a run can use as it stands: exactly `length` ASCII digits.
 bool IsDigitText(std::string_view text, size_t length);
-// The platform's text-to-number reading (leading blanks, sign, digits, decimals; anything
-// else ends the number, no number gives 0), truncated toward zero and kept in range.
-std::int64_t TruncatedNumber(std::string_view text);
-int TruncatedInt(std::string_view text);
 // 12345 as "12,345".
 std::string WithThousands(std::int64_t value);
 // Milliseconds as seconds in the shortest decimal form: 312 gives "0.312", 1500 "1.5".

@@ -1,5 +1,6 @@
 #include "plugins/labelsmith/barcodeeditor.h"
 
+#include "common/numbers.h"
 #include "common/text.h"
 #include "platform/clipboard.h"
 #include "platform/dialogs.h"
@@ -19,7 +20,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdlib>
 #include <limits>
 #include <optional>
 
@@ -28,10 +28,6 @@ namespace {
 constexpr std::string_view kExportCaption = "导出所有条形码";
 constexpr std::string_view kStopCaption = "停止";
 constexpr std::chrono::milliseconds kFrame{16};
-
-// The platform's text-to-integer reading: leading blanks, a sign, digits; anything else 0. Kept
-// wide, so that a number past the int range is compared whole instead of wrapping.
-long long TextToNumber(const std::string& text) { return std::strtoll(text.c_str(), nullptr, 10); }
 
 // A batch line names a file inside the chosen folder and nothing else.
 bool IsPlainFileName(std::string_view line) {
@@ -90,7 +86,7 @@ BarcodeEditor::DrawSettings BarcodeEditor::CurrentDrawSettings() const {
 
 BarcodeEditor::Drawing BarcodeEditor::DrawCode(const std::string& code, const DrawSettings& settings) {
   Drawing drawing;
-  const long long typed = TextToNumber(settings.heightText);
+  const long long typed = LeadingInteger(settings.heightText);  // wide: compared whole, not wrapped
   drawing.heightClamped = typed > kMaxBarHeight;
   const int height =
       static_cast<int>(std::clamp<long long>(typed, std::numeric_limits<int>::min(), kMaxBarHeight));

@@ -2,6 +2,7 @@
 
 #include "common/codepage.h"
 #include "common/httprequest.h"
+#include "common/numbers.h"
 #include "common/text.h"
 #include "platform/gbk.h"
 #include "platform/ini.h"
@@ -12,7 +13,6 @@
 #include <openssl/evp.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <utility>
 
 const std::array<Language, 17> SourceLanguages = {{
@@ -207,8 +207,8 @@ std::string TranslationResult(std::string_view answer, bool sideBySide) {
 }
 
 size_t LingoByteLimit(const LingoSettingKey& setting) {
-  const long long bytes = std::atoll(LingoSetting(setting).c_str());
-  return bytes > 0 ? static_cast<size_t>(bytes) : static_cast<size_t>(std::atoll(setting.defaultValue.data()));
+  const long long bytes = LeadingInteger(LingoSetting(setting));
+  return static_cast<size_t>(bytes > 0 ? bytes : LeadingInteger(setting.defaultValue));
 }
 
 std::vector<std::string> TranslationPieces(std::string_view text, size_t maxBytes) {

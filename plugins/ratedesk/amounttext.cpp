@@ -4,14 +4,11 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <limits>
 
 namespace {
 
 constexpr int kMaxPlaces = 9;
 constexpr double kLargestInWords = 999999999999999.0;
-
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // A value as decimal digits, rounded to a number of places.
 struct Decimal {
@@ -101,39 +98,6 @@ std::string WholeWords(std::uint64_t value) {
 }
 
 }  // namespace
-
-std::optional<double> LeadingNumber(std::string_view text) {
-  size_t at = 0;
-  while (at < text.size() && (text[at] == ' ' || text[at] == '\t')) ++at;
-  bool negative = false;
-  if (at < text.size() && (text[at] == '-' || text[at] == '+')) negative = text[at++] == '-';
-  const size_t begin = at;
-  size_t digits = 0;
-  for (; at < text.size() && IsDigit(text[at]); ++at) ++digits;
-  if (at < text.size() && text[at] == '.') {
-    for (++at; at < text.size() && IsDigit(text[at]); ++at) ++digits;
-  }
-  if (digits == 0) return std::nullopt;
-  // An exponent counts only with digits of its own.
-  if (at < text.size() && (text[at] == 'e' || text[at] == 'E')) {
-    size_t exponent = at + 1;
-    if (exponent < text.size() && (text[exponent] == '-' || text[exponent] == '+')) ++exponent;
-    if (exponent < text.size() && IsDigit(text[exponent])) {
-      for (at = exponent; at < text.size() && IsDigit(text[at]); ++at) {}
-    }
-  }
-  double value = 0;
-  const auto parsed = std::from_chars(text.data() + begin, text.data() + at, value);
-  if (parsed.ec != std::errc()) return 0;  // beyond what a double holds
-  return negative ? -value : value;
-}
-
-double TextToNumber(std::string_view text) { return LeadingNumber(text).value_or(0); }
-
-int TextToInteger(std::string_view text) {
-  const double value = std::trunc(TextToNumber(text));
-  return static_cast<int>(std::clamp<double>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
-}
 
 std::string FormatNumber(double value, int places) {
   places = std::clamp(places, 0, kMaxPlaces);

@@ -1,6 +1,7 @@
 #include "plugins/ratedesk/ratecalculator.h"
 
 #include "common/httpexchange.h"
+#include "common/numbers.h"
 #include "platform/ini.h"
 #include "platform/messagebox.h"
 #include "platform/ui/controls.h"
@@ -114,7 +115,7 @@ void RateCalculator::FillCurrencyLists(std::shared_ptr<const TextArray> items, s
 }
 
 void RateCalculator::SelectStoredEntry(QListWidget* list, std::string_view key, int defaultEntry) {
-  int entry = TextToInteger(platform::ReadIni(SettingsFile(), kCalculatorSection, key));
+  int entry = LeadingNumberInt32(platform::ReadIni(SettingsFile(), kCalculatorSection, key));
   if (entry == 0) entry = defaultEntry;
   list->setCurrentRow(entry - 1);
 }
@@ -151,8 +152,8 @@ void RateCalculator::ConvertCurrency() {
 void RateCalculator::ShowConversion(const Conversion& conversion, const std::string& converted,
                                     const std::string& rateTime) {
   converting_ = false;
-  const int places = TextToInteger(platform::ui::Text(controls_.places));
-  const double amount = TextToNumber(conversion.amount);
+  const int places = LeadingNumberInt32(platform::ui::Text(controls_.places));
+  const double amount = LeadingNumberOrZero(conversion.amount);
   // An answer without a converted amount (the service down, busy or refusing) gave no rate, not
   // a rate of 0.
   const std::optional<double> value = LeadingNumber(converted);

@@ -1,6 +1,7 @@
 #include "plugins/termharvest/keywordharvester.h"
 
 #include "common/httprequest.h"
+#include "common/numbers.h"
 #include "platform/clipboard.h"
 #include "platform/ini.h"
 #include "platform/ui/controls.h"
@@ -19,7 +20,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdlib>
 #include <memory>
 #include <random>
 #include <span>
@@ -114,7 +114,7 @@ void KeywordHarvester::HarvestKeywords(const std::string& keyword, const std::ve
     session_.PostForRun(run, [this, status = "当前：正在从" + TextAfter(item, "]") + "获取关键词"] {
       platform::ui::SetText(controls_.status, status);
     });
-    FetchSuggestions(keyword, std::atoi(TextBetween(item, "[", "]").c_str()), suggestions);
+    FetchSuggestions(keyword, LeadingInt32(TextBetween(item, "[", "]")), suggestions);
     if (platform::StopRequested()) return;
     session_.PostForRun(run, [this] { controls_.progress->setValue(controls_.progress->value() + 1); });
   }
@@ -164,7 +164,7 @@ void KeywordHarvester::InsertAllKeywords() {
 void KeywordHarvester::RandomPickKeywords() {
   std::mt19937 random(static_cast<std::mt19937::result_type>(std::chrono::system_clock::now().time_since_epoch().count()));
   const int wanted =
-      std::clamp(std::atoi(platform::ui::Text(controls_.randomCount).c_str()), 0, controls_.results->count());
+      std::clamp(LeadingInt32(platform::ui::Text(controls_.randomCount)), 0, controls_.results->count());
   std::vector<std::string> picks;
   for (int n = 0; n < wanted; ++n) {
     const int row = std::uniform_int_distribution<int>(0, controls_.results->count() - 1)(random);

@@ -65,13 +65,6 @@ TEST(CodeSequence, ACountAboveOneCounterRoundMakesEachCodeOnce) {
 
 TEST(CodeSequence, NumberTexts) {
   constexpr std::int64_t max = std::numeric_limits<std::int64_t>::max();
-  const std::pair<const char*, std::int64_t> numbers[] = {
-      {"2.9", 2}, {"-2.9", -2}, {"", 0}, {"abc", 0}, {" 12ab", 12}, {"+7", 7}, {"0123", 123},
-      {"99999999999999999999999", max},
-  };
-  for (const auto& [text, value] : numbers) EXPECT_EQ(TruncatedNumber(text), value) << text;
-  EXPECT_EQ(TruncatedInt("99999999999"), std::numeric_limits<int>::max());
-
   const std::pair<std::int64_t, const char*> grouped[] = {
       {0, "0"}, {999, "999"}, {1000, "1,000"}, {12345, "12,345"}, {1234567, "1,234,567"}, {-1234, "-1,234"},
   };
@@ -141,7 +134,7 @@ TEST_F(UsedStartTest, AStartAppendedAfterDamageIsFoundAgain) {
 }
 
 TEST(CloudRules, TheBuiltInCountryList) {
-  const TextArray lines = RuleLines(CountryPrefixList);
+  const TextArray lines = CrLfLines(CountryPrefixList);
   ASSERT_EQ(lines.size(), 65u);
   EXPECT_NE(CountryPrefixList.substr(CountryPrefixList.size() - 2), "\r\n");
   EXPECT_EQ(lines.front(), "690|中国大陆1");
@@ -179,10 +172,10 @@ TEST(CloudRules, CountryLines) {
   };
   for (const Case& c : cases) {
     std::vector<std::pair<std::string, std::string>> entries;
-    for (const CountryEntry& entry : CountryEntries(RuleLines(c.answer))) entries.emplace_back(entry.code, entry.name);
+    for (const CountryEntry& entry : CountryEntries(CrLfLines(c.answer))) entries.emplace_back(entry.code, entry.name);
     EXPECT_EQ(entries, c.entries) << c.answer;
   }
-  EXPECT_EQ(CountryEntries(RuleLines("")).size(), 65u);
+  EXPECT_EQ(CountryEntries(CrLfLines("")).size(), 65u);
 }
 
 TEST(CloudRules, BannedNumberSystems) {
@@ -194,6 +187,4 @@ TEST(CloudRules, BannedNumberSystems) {
       {{"123456789"}, {}},
   };
   for (const auto& [bans, offered] : cases) EXPECT_EQ(OfferedNumberSystems(bans), offered);
-  EXPECT_EQ(RuleLines("").size(), 0u);
-  EXPECT_EQ(RuleLines("3\r\n5"), (TextArray{"3", "5"}));
 }

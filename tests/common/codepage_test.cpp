@@ -17,6 +17,10 @@ TEST(CodePage, ConvertsBetweenGbkAndUtf8) {
   // Characters GBK lacks become "?"; undecodable bytes become the replacement character.
   EXPECT_EQ(ConvertCodePage(u8"a😀b"), "a?b");
   EXPECT_EQ(GbkToUtf8("a\xFF" "b"), std::string(u8"a\uFFFDb"));
+  // Both end at the first NUL, as the UTF-16 steps they are built on do.
+  EXPECT_EQ(ConvertCodePage(std::string("a\0b", 3)), "a");
+  EXPECT_EQ(ConvertCodePage(std::string("a\xE4\xB8\0b", 5)), "a??");
+  EXPECT_EQ(GbkToUtf8(std::string("\xD6\xD0\0b", 4)), "\xE4\xB8\xAD");
 }
 
 TEST(CodePage, Utf16UnitsEndWithOneZeroUnit) {

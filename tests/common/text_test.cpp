@@ -155,6 +155,25 @@ TEST(ContainsText, IgnoresAsciiCaseOnly) {
   EXPECT_FALSE(ContainsText("中文", "\xD0\xCE"));
 }
 
+TEST(SplitText, KeepsEveryPiece) {
+  const std::pair<const char*, TextArray> pieces[] = {
+      {"a,b", {"a", "b"}}, {"a,,b,", {"a", "", "b", ""}}, {"", {""}}, {",", {"", ""}}, {"ab", {"ab"}},
+  };
+  for (const auto& [text, expected] : pieces) EXPECT_EQ(SplitText(text, ","), expected) << text;
+  EXPECT_EQ(SplitText("1\r\n\r\n2\n3", "\r\n"), (TextArray{"1", "", "2\n3"}));
+  // An empty text has no CR LF lines; a final CR LF leaves one empty line after it.
+  const std::pair<const char*, TextArray> lines[] = {
+      {"", {}}, {"3\r\n5", {"3", "5"}}, {"3\r\n", {"3", ""}}, {"\r\n", {"", ""}}, {"a\nb\r", {"a\nb\r"}},
+  };
+  for (const auto& [text, expected] : lines) EXPECT_EQ(CrLfLines(text), expected) << text;
+}
+
+TEST(LowerAsciiBytes, LowersEveryByteFromAToZ) {
+  EXPECT_EQ(LowerAsciiBytes("AbC-9Z"), "abc-9z");
+  EXPECT_EQ(LowerAsciiBytes("\x81\x41"), "\x81\x61");  // a trail byte too: the bytes are compared, not the text
+  EXPECT_EQ(LowerAsciiBytes(""), "");
+}
+
 TEST(Flags, OneAndZero) {
   EXPECT_TRUE(IsTextOne("1"));
   for (const char* text : {" 1", "01", "", "1 ", "11", "0", "true"}) EXPECT_FALSE(IsTextOne(text)) << text;

@@ -29,7 +29,7 @@ TEST(Gbk, ConversionsNeverFail) {
       {"\x2D\x4E", platform::kCodePageUtf16, platform::kCodePageGbk, "中"},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(platform::ConvertCodePage(c.text, c.from, c.to), c.expected) << c.from << "->" << c.to;
+    EXPECT_EQ(platform::Recode(c.text, c.from, c.to), c.expected) << c.from << "->" << c.to;
   }
   EXPECT_TRUE(platform::IsKnownCodePage(0));
   EXPECT_FALSE(platform::IsKnownCodePage(437));

@@ -84,24 +84,6 @@ TEST(CurrencyCatalog, TheFirstLineHoldingACodeDecides) {
   for (const auto& [code, line] : cases) EXPECT_EQ(Readable(CurrencyLineForCode(code)), Readable(line)) << code;
 }
 
-TEST(AmountText, NumbersFromTexts) {
-  const std::pair<const char*, double> cases[] = {
-      {"1234.5", 1234.5}, {"  7abc", 7},  {"-3.9", -3.9}, {"+2", 2},     {".5", 0.5},   {"5.", 5},
-      {"1e3", 1000},      {"2.5E-2", 0.025}, {"4e", 4},   {"abc", 0},    {"", 0},       {"-", 0},
-      {".", 0},           {"１２", 0},    {"0x10", 0},    {"inf", 0},    {"1,234", 1},
-  };
-  for (const auto& [text, value] : cases) EXPECT_DOUBLE_EQ(TextToNumber(text), value) << Readable(text);
-  // A zero that is written is a number; a text without one is not.
-  for (const char* text : {"0", " -0.0", "0}", "1e999"}) EXPECT_TRUE(LeadingNumber(text).has_value()) << text;
-  for (const char* text : {"", "null", "-", ".", "e5", "１２"}) {
-    EXPECT_FALSE(LeadingNumber(text).has_value()) << Readable(text);
-  }
-
-  const std::pair<const char*, int> integers[] = {{"2.9", 2}, {"-2.9", -2}, {"abc", 0}, {"0", 0},
-                                                  {"11", 11}, {"1e12", 2147483647}};
-  for (const auto& [text, value] : integers) EXPECT_EQ(TextToInteger(text), value) << text;
-}
-
 TEST(AmountText, FormattedNumbers) {
   struct Case {
     double value;

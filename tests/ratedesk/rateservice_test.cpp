@@ -1,4 +1,5 @@
 // The rate service's code list and conversions, against a service on 127.0.0.1.
+#include "common/numbers.h"
 #include "platform/files.h"
 #include "plugins/ratedesk/amounttext.h"
 #include "plugins/ratedesk/rateservice.h"
@@ -120,9 +121,9 @@ TEST_F(RateServiceTest, TheProductSiteServesRates) {
   EXPECT_NE(std::find(items.begin(), items.end(), "俄罗斯卢布(RUB)"), items.end());
   std::string rateTime;
   const std::string converted = QueryCurrencyRate("CNY", "USD", "100", kConvertedAmount, &rateTime);
-  EXPECT_GT(TextToNumber(converted), 0) << converted;
+  EXPECT_GT(LeadingNumberOrZero(converted), 0) << converted;
   EXPECT_EQ(rateTime.size(), std::string("2026-12-31 09:30:00").size()) << rateTime;
-  EXPECT_DOUBLE_EQ(TextToNumber(QueryCurrencyRate("CNY", "CNY", "100")), 100);
+  EXPECT_DOUBLE_EQ(LeadingNumberOrZero(QueryCurrencyRate("CNY", "CNY", "100")), 100);
   // Interrupted, the site removes its temporary files.
   ::kill(static_cast<pid_t>(site.processId()), SIGINT);
   if (!site.waitForFinished(5000)) site.kill();

@@ -1,5 +1,6 @@
 #include "tests/support/loopback_server.h"
 
+#include "common/text.h"
 #include "tests/support/loopback_socket.h"
 
 #include <poll.h>
@@ -11,13 +12,8 @@
 namespace testsupport {
 namespace {
 
-std::string Lower(std::string text) {
-  for (char& c : text) c = (c >= 'A' && c <= 'Z') ? char(c + 32) : c;
-  return text;
-}
-
 size_t ContentLength(const std::string& headers) {
-  const std::string lower = Lower(headers);
+  const std::string lower = LowerAsciiBytes(headers);
   const size_t at = lower.find("content-length:");
   if (at == std::string::npos) return 0;
   return std::strtoul(headers.c_str() + at + 15, nullptr, 10);
@@ -26,8 +22,8 @@ size_t ContentLength(const std::string& headers) {
 }  // namespace
 
 std::string RawRequest::header(const std::string& name) const {
-  const std::string lower = Lower(headers);
-  const std::string wanted = Lower(name) + ":";
+  const std::string lower = LowerAsciiBytes(headers);
+  const std::string wanted = LowerAsciiBytes(name) + ":";
   size_t at = 0;
   while (at < lower.size()) {
     const size_t end = lower.find("\r\n", at);

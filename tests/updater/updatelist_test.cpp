@@ -1,5 +1,6 @@
 #include "updater/updatelist.h"
 
+#include "common/text.h"
 #include "platform/files.h"
 #include "tests/support/program_folder.h"
 
@@ -68,8 +69,8 @@ TEST(UpdateList, PathParts) {
     EXPECT_EQ(LastPathSegment(c.path), c.segment) << c.path;
     EXPECT_EQ(FolderOfPath(c.path), c.folder) << c.path;
   }
-  EXPECT_TRUE(ContainsTextNoCase("/opt/tl\\tradelarkmain", "TradelarkMain"));
-  EXPECT_FALSE(ContainsTextNoCase("abc", ""));
+  EXPECT_TRUE(ContainsText("/opt/tl\\tradelarkmain", "TradelarkMain"));
+  EXPECT_FALSE(ContainsText("abc", ""));
 }
 
 class ConfinedTargetTest : public testsupport::ProgramFolderTest {};
