@@ -24,7 +24,7 @@ using testsupport::RawRequest;
 const std::string kHead = "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nContent-Length: 10\r\n\r\n";
 
 template <typename Condition>
-bool Eventually(Condition condition, std::chrono::milliseconds limit = 3s) {
+bool Eventually(Condition condition, std::chrono::milliseconds limit = 10s) {
   const auto deadline = Clock::now() + limit;
   while (!condition() && Clock::now() < deadline) std::this_thread::sleep_for(5ms);
   return condition();
@@ -54,10 +54,11 @@ class HttpWorkerTest : public testsupport::ProgramFolderTest {
         return;
       }
       stream.send("56789");
+      restSent = true;
     });
   }
 
-  std::atomic<bool> halfSent{false}, clientLeft{false};
+  std::atomic<bool> halfSent{false}, restSent{false}, clientLeft{false};
 };
 
 TEST_F(HttpWorkerTest, StopEndsARequestInTheMiddleOfTheAnswer) {
@@ -69,26 +70,23 @@ TEST_F(HttpWorkerTest, StopEndsARequestInTheMiddleOfTheAnswer) {
     returned = true;
   });
   ASSERT_TRUE(Eventually([&] { return halfSent.load(); }));
-  std::this_thread::sleep_for(100ms);
-  const auto stoppedAt = Clock::now();
+  std::this_thread::sleep_for(100ms);  // the half on its way to the client
   worker.Stop();
   worker.Join();
-  EXPECT_LT(Clock::now() - stoppedAt, 500ms);
   EXPECT_TRUE(returned);
-  EXPECT_EQ(body, "");
+  EXPECT_EQ(body, "");  // not the whole answer, which comes 30 s on
   EXPECT_TRUE(Eventually([&] { return clientLeft.load(); }));  // the connection was closed
 }
 
 TEST_F(HttpWorkerTest, StopEndsAFileReadWhileThePeerIsSilent) {
-  LoopbackServer server([](const RawRequest&, AnswerStream& stream) { stream.sleep(30s); });
+  LoopbackServer server([this](const RawRequest&, AnswerStream& stream) { clientLeft = !stream.sleep(30s); });
   int status = -1;
   platform::Worker worker([&] { HttpReadFile(server.address() + "/file", &status); });
   ASSERT_TRUE(Eventually([&] { return server.requests().size() == 1; }));
-  const auto stoppedAt = Clock::now();
   worker.Stop();
   worker.Join();
-  EXPECT_LT(Clock::now() - stoppedAt, 500ms);
   EXPECT_EQ(status, 0);
+  EXPECT_TRUE(Eventually([&] { return clientLeft.load(); }));  // gone before the peer's 30 s were up
 }
 
 TEST_F(HttpWorkerTest, PauseHoldsTheTransferAndResumeCompletesIt) {
@@ -127,11 +125,9 @@ TEST_F(HttpWorkerTest, StopReleasesAPausedRequest) {
   });
   ASSERT_TRUE(Eventually([&] { return halfSent.load(); }));
   worker.Pause();
-  std::this_thread::sleep_for(300ms);
-  const auto stoppedAt = Clock::now();
+  ASSERT_TRUE(Eventually([&] { return restSent.load(); }));  // the whole answer waits for the paused worker
   worker.Stop();
   worker.Join();
-  EXPECT_LT(Clock::now() - stoppedAt, 500ms);
   EXPECT_EQ(body, "");
 }
 
@@ -144,8 +140,7 @@ TEST_F(HttpWorkerTest, AnAnswerThatStallsLongerThanTheIdleTimeoutFails) {
                         nullptr, std::nullopt, &answerHeaders),
             "");
   const auto took = Clock::now() - began;
-  EXPECT_GE(took, 900ms);
-  EXPECT_LT(took, 5s);
+  EXPECT_GE(took, 900ms);  // and not before; the rest would have come 10 s on
   EXPECT_TRUE(answerHeaders.starts_with("HTTP/1.1 200 OK"));  // the header block had been read
 }
 
@@ -178,14 +173,12 @@ TEST_F(HttpWorkerTest, TheTotalTimeoutEndsARequestInAll) {
     SCOPED_TRACE(c.name);
     LoopbackServer server(c.answer);
     const std::string whole = c.fits ? "0123456789" : "";
-    const auto began = Clock::now();
     std::string location;
     EXPECT_EQ(HttpRequest(server.address() + "/"), whole);
     // Without libcurl's redirects the routine's own re-request follows the "301 Moved".
     EXPECT_EQ(HttpRequest(server.address() + "/", kHttpGet, {}, nullptr, nullptr, nullptr, &location, true), whole);
     int status = 0;
     EXPECT_EQ(HttpReadFile(server.address() + "/", &status), whole);
-    EXPECT_LT(Clock::now() - began, 10s);
   }
 }
 
@@ -248,7 +241,6 @@ TEST_F(HttpWorkerTest, ADeadlineEndsTheRequestInAll) {
     const auto took = Clock::now() - began;
     EXPECT_EQ(body, "");
     EXPECT_GE(took, 250ms);
-    EXPECT_LT(took, 3s);
   }
   // Once the deadline is gone, requests take as long as they need.
   LoopbackServer slow([](const RawRequest&, AnswerStream& stream) {

@@ -167,7 +167,7 @@ TEST(ControlKit, AGiantRunShowsUnwrappedAndComesBackWhole) {
     } else {
       platform::ui::SetText(lines, c.text);
     }
-    Pump(50);
+    Pump(50);  // room for a wrong change of the wrapping once the change is over
     EXPECT_EQ(lines->lineWrapMode(), c.wraps ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
     EXPECT_TRUE(platform::ui::Text(lines) == c.text);  // the whole text, for copying
     // A second giant text in place of the first.
@@ -176,8 +176,7 @@ TEST(ControlKit, AGiantRunShowsUnwrappedAndComesBackWhole) {
     EXPECT_TRUE(platform::ui::Text(lines) == c.text + "b");
     // The run gone, lines wrap again.
     platform::ui::SetText(lines, "短行");
-    Pump(20);
-    EXPECT_EQ(lines->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+    EXPECT_TRUE(WaitUntil([&] { return lines->lineWrapMode() == QPlainTextEdit::WidgetWidth; }));
   }
   // Typing into a run, and undoing it, counts too.
   platform::ui::SetText(lines, Repeated("a", 1000));
@@ -185,8 +184,7 @@ TEST(ControlKit, AGiantRunShowsUnwrappedAndComesBackWhole) {
   lines->insertPlainText("a");
   EXPECT_EQ(lines->lineWrapMode(), QPlainTextEdit::NoWrap);
   lines->undo();
-  Pump(20);
-  EXPECT_EQ(lines->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+  EXPECT_TRUE(WaitUntil([&] { return lines->lineWrapMode() == QPlainTextEdit::WidgetWidth; }));
 }
 
 // Captions come from files and servers (site names, titles, statuses): markup shows as written.
@@ -270,7 +268,7 @@ TEST(ControlKit, TimerPeriodZeroStops) {
   EXPECT_FALSE(timer.isActive());
   EXPECT_EQ(timer.Period(), 0);
   const int stoppedAt = ticks;
-  Pump(1000);
+  Pump(100);  // twenty periods
   EXPECT_EQ(ticks, stoppedAt);
 }
 

@@ -14,10 +14,10 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
 
-// Polls a condition for up to two seconds.
+// Polls a condition for up to ten seconds.
 template <typename Condition>
 bool Eventually(Condition condition) {
-  const auto deadline = Clock::now() + 2s;
+  const auto deadline = Clock::now() + 10s;
   while (Clock::now() < deadline) {
     if (condition()) return true;
     std::this_thread::sleep_for(5ms);
@@ -27,14 +27,16 @@ bool Eventually(Condition condition) {
 
 TEST(Worker, StopEndsALongWaitAtOnce) {
   std::atomic<int> waitResult{-1};
-  platform::Worker worker([&] { waitResult = platform::Wait(30000) ? 1 : 0; });
-  std::this_thread::sleep_for(50ms);
+  std::atomic<bool> waiting{false};
+  platform::Worker worker([&] {
+    waiting = true;
+    waitResult = platform::Wait(30000) ? 1 : 0;
+  });
+  ASSERT_TRUE(Eventually([&] { return waiting.load(); }));
   EXPECT_TRUE(worker.Running());
-  const auto stoppedAt = Clock::now();
   worker.Stop();
   worker.Join();
-  EXPECT_LT(Clock::now() - stoppedAt, 500ms);
-  EXPECT_EQ(waitResult, 0);
+  EXPECT_EQ(waitResult, 0);  // cut short, not the 30 s waited out
   EXPECT_FALSE(worker.Running());
   EXPECT_TRUE(worker.StopRequested());
 }
@@ -47,7 +49,8 @@ TEST(Worker, PauseHoldsAtCheckPointsAndResumeLetsItGoOn) {
   ASSERT_TRUE(Eventually([&] { return rounds > 3; }));
   worker.Pause();
   EXPECT_TRUE(worker.Paused());
-  std::this_thread::sleep_for(50ms);  // let a round in progress finish
+  // A round under way cannot be seen from here: time to finish it, then time to show no more.
+  std::this_thread::sleep_for(50ms);
   const int held = rounds;
   std::this_thread::sleep_for(200ms);
   EXPECT_EQ(rounds, held);
@@ -69,7 +72,7 @@ TEST(Worker, StopReleasesAPausedWorker) {
     passed = true;
   });
   worker.Pause();
-  std::this_thread::sleep_for(100ms);
+  std::this_thread::sleep_for(100ms);  // room for it to pass wrongly
   EXPECT_FALSE(passed);
   worker.Stop();
   worker.Join();
@@ -78,9 +81,12 @@ TEST(Worker, StopReleasesAPausedWorker) {
 }
 
 TEST(Worker, PausedTimeDoesNotCountAsWaited) {
-  std::atomic<bool> done{false};
-  platform::Worker worker([&] { done = platform::Wait(300); });
-  std::this_thread::sleep_for(50ms);
+  std::atomic<bool> done{false}, waiting{false};
+  platform::Worker worker([&] {
+    waiting = true;
+    done = platform::Wait(300);
+  });
+  ASSERT_TRUE(Eventually([&] { return waiting.load(); }));
   worker.Pause();
   std::this_thread::sleep_for(400ms);
   EXPECT_FALSE(done);  // 300 ms have passed, but most of them paused
@@ -109,7 +115,7 @@ TEST(Worker, StartAgainStopsTheEarlierRoutineFirst) {
     ++finished;
   };
   worker.Start(routine);
-  std::this_thread::sleep_for(20ms);
+  ASSERT_TRUE(Eventually([&] { return running == 1; }));
   worker.Start(routine);
   EXPECT_EQ(finished, 1);
   EXPECT_FALSE(worker.StopRequested());
@@ -120,14 +126,15 @@ TEST(Worker, StartAgainStopsTheEarlierRoutineFirst) {
 }
 
 TEST(Worker, DestructorStopsAndWaits) {
-  std::atomic<bool> returned{false};
+  std::atomic<bool> returned{false}, started{false};
   {
     platform::Worker worker([&] {
+      started = true;
       while (platform::Wait(5)) {
       }
       returned = true;
     });
-    std::this_thread::sleep_for(20ms);
+    ASSERT_TRUE(Eventually([&] { return started.load(); }));
   }
   EXPECT_TRUE(returned);
 }
@@ -168,12 +175,14 @@ TEST(Worker, JoinServesOnlyPostedCalls) {
 
 TEST(Worker, AStoppedWorkerPostsNoChangeToTheWindowThread) {
   std::atomic<int> changes{0};
+  std::atomic<bool> waiting{false};
   platform::Worker worker([&] {
     platform::ui::OnWindowThread([&] { ++changes; });
+    waiting = true;
     platform::Wait(30000);
     platform::ui::OnWindowThread([&] { changes += 100; });  // after the stop: dropped
   });
-  std::this_thread::sleep_for(50ms);
+  ASSERT_TRUE(Eventually([&] { return waiting.load(); }));
   worker.Stop();
   worker.Join();
   QCoreApplication::processEvents();

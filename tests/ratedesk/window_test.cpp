@@ -8,12 +8,10 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
-#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMouseEvent>
-#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -261,8 +259,8 @@ TEST_F(RateWindowTest, AFreshWindowConvertsYuanToDollars) {
 }
 
 // A hostile type list: 30,000 codes, a third of them repeats, the others each under a header of
-// its own. The lists fill while the window thread keeps serving a short timer, and a repeat is
-// listed once.
+// its own. The lists fill by batches the window thread serves between, and a repeat is listed
+// once.
 TEST_F(RateWindowTest, AHugeTypeListKeepsTheWindowServed) {
   std::string codes = R"("B0")";
   for (int i = 1; i < 20000; ++i) {
@@ -270,24 +268,21 @@ TEST_F(RateWindowTest, AHugeTypeListKeepsTheWindowServed) {
     if (i % 2) codes += R"(,"USD")";
   }
   SetAnswers(TypeAnswer(codes), conversionAnswer);
-  QElapsedTimer clock;
-  qint64 lastTick = 0, longestGap = 0;
-  QTimer timer;
-  QObject::connect(&timer, &QTimer::timeout, [&] {
-    longestGap = std::max(longestGap, clock.elapsed() - lastTick);
-    lastTick = clock.elapsed();
-  });
-  clock.start();
-  timer.start(10);
   window.reset(CreatePluginWindow());
   PluginWindow = window.get();
   window->show();
+  int largestInsertion = 0;
+  for (QListWidget* list : {FromList(), ToList()})
+    QObject::connect(list->model(), &QAbstractItemModel::rowsInserted, [&](const QModelIndex&, int first, int last) {
+      largestInsertion = std::max(largestInsertion, last - first + 1);
+    });
+  testsupport::StepWatch filling([&] { return FromList()->count(); });
   ASSERT_TRUE(WaitUntil([&] { return ToList()->currentRow() >= 0; }, 30000));
-  Pump(200);  // the views lay out what they were given
-  timer.stop();
-  EXPECT_LT(longestGap, 300);
+  EXPECT_TRUE(filling.sawBetween(0, 20003));
+  EXPECT_LE(largestInsertion, 1000);
   // 常见货币, 美元(USD), then a header for each of the 20,000 unknown codes and one "U".
   for (QListWidget* list : {FromList(), ToList()}) {
+    EXPECT_TRUE(list->uniformItemSizes());  // laid out without measuring each row
     ASSERT_EQ(list->count(), 20003);
     int dollars = 0;
     for (int row = 0; row < list->count(); ++row) dollars += platform::ui::ItemText(list, row) == "美元(USD)";

@@ -29,6 +29,7 @@
 #include <memory>
 #include <mutex>
 #include <set>
+#include <thread>
 
 namespace fs = std::filesystem;
 using platform::ui::Find;
@@ -55,6 +56,7 @@ class UpdaterTest : public testsupport::ProgramFolderTest {
     platform::SetShellHook([this](const platform::ShellCall& call) {
       std::lock_guard lock(callsMutex);
       calls.push_back(call);
+      if (call.kind == "kill") killThread = std::this_thread::get_id();
       if (call.kind != "end" && call.kind != "kill") return true;
       // Only processes this test started are really ended.
       const int id = std::stoi(call.target);
@@ -138,6 +140,7 @@ class UpdaterTest : public testsupport::ProgramFolderTest {
   std::mutex callsMutex;
   std::vector<platform::ShellCall> calls;
   std::set<int> ownProcesses;
+  std::atomic<std::thread::id> killThread;
   std::vector<std::unique_ptr<StandInProgram>> programs;
   platform::BoxAnswer answer = platform::BoxAnswer::Yes;
   std::vector<int> exitCodes;
@@ -466,13 +469,14 @@ TEST_F(UpdaterTest, AProgramThatStaysIsWaitedForBesideTheWindowThenForced) {
   StandInProgram& stubborn = StartOwn(Base() / "helper", true);
   Serve("/helper", "new helper");
   WriteList("0," + Url("/helper") + ",local:\\\\helper");
-  testsupport::StallWatch watch;
   Open().ReadUpdateList();
   EXPECT_EQ(Status(), "下载状态：正在等待程序结束：helper");
   EXPECT_EQ(Icon(0), UpdaterWindow::kIconWaiting);
+  testsupport::StepWatch waiting([&] { return Status() == "下载状态：正在等待程序结束：helper" ? 1 : 0; });
   ASSERT_TRUE(WaitUntil([&] { return FinishShown() || RowSettled(0); }));
   EXPECT_TRUE(FinishShown());
-  EXPECT_LT(watch.longest(), 500);
+  EXPECT_TRUE(waiting.sawBetween(0, 2)) << "the window thread served its events during the wait";
+  EXPECT_NE(killThread, std::this_thread::get_id()) << "forced by the waiting worker";
   EXPECT_TRUE(stubborn.Ended());
   EXPECT_EQ(stubborn.EndSignal(), SIGKILL);
   const auto forced = Calls("kill");

@@ -99,8 +99,13 @@ class ZoneClockTest : public testsupport::ProgramFolderTest {
     OpenWindow();
     ASSERT_TRUE(WaitUntil([&] { return Ticker()->Period() == 500; }));
   }
-  // Lets the timer tick at least once.
-  void Tick() { Pump(600); }
+  // Lets the timer tick once more.
+  void Tick() {
+    int ticks = 0;
+    const QMetaObject::Connection counting = QObject::connect(Ticker(), &QTimer::timeout, [&] { ++ticks; });
+    EXPECT_TRUE(WaitUntil([&] { return ticks > 0; }));
+    QObject::disconnect(counting);
+  }
 
   std::string Text(std::string_view name) { return platform::ui::Text(platform::ui::Find(window.get(), name)); }
   QAbstractButton* Button(std::string_view name) { return platform::ui::Find<QAbstractButton>(window.get(), name); }
@@ -339,7 +344,7 @@ TEST_F(ZoneClockTest, TheRefreshAfterASetTimeClickRunsOnAWorker) {
   HoldPages();
   Button(kButtons[0])->click();
   ASSERT_TRUE(WaitUntil([&] { return server.requests().size() == 5 && Text(kDateLabels[0]) == kWaitText; }));
-  Pump(600);  // the window thread is free, the clocks stand still
+  Pump(600);  // past a tick's 500 ms: the window thread is free, the clocks stand still
   EXPECT_EQ(Ticker()->Period(), 0);
   EXPECT_TRUE(ButtonsDisabled());
   EXPECT_EQ(Text(kDateLabels[3]), kWaitText);

@@ -18,6 +18,8 @@ import pathlib
 import shutil
 import sys
 import tempfile
+import threading
+import time
 
 HERE = pathlib.Path(__file__).resolve().parent
 DEFAULT_KEY = "<-KipaLod4.2/q/q->"
@@ -101,6 +103,18 @@ def settings_for(address: str, key: str, services=()) -> dict:
     return settings
 
 
+def stop_when_parent_ends(server: http.server.ThreadingHTTPServer) -> None:
+    """Ends the site once the process that started it is gone (an interrupted run leaves none behind)."""
+    parent = os.getppid()
+
+    def watch() -> None:
+        while os.getppid() == parent:
+            time.sleep(0.5)
+        server.shutdown()
+
+    threading.Thread(target=watch, daemon=True).start()
+
+
 def main() -> int:
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--port", type=int, default=0)
@@ -139,6 +153,7 @@ def main() -> int:
     if args.address_file:
         args.address_file.write_text(address + "\n")
     print(address, flush=True)
+    stop_when_parent_ends(server)
     try:
         server.serve_forever()
     except KeyboardInterrupt:

@@ -168,10 +168,8 @@ TEST_F(FavoritesTest, BuildFetchesMissingIconsInTheBackgroundFromHostOnlyPlainHt
   MakeIconFolder();
   platform::WriteWholeFile(Icon(2), SiteIcon());
   site.delayMs = 1500;
-  QElapsedTimer clock;
-  clock.start();
   BuildFavoritesBar();
-  EXPECT_LT(clock.elapsed(), 1000) << "the build does not wait for the network";
+  EXPECT_TRUE(FavoritesBusy()) << "the build does not wait for the network";
   EXPECT_FALSE(Find<QToolButton>(window.get(), "超级按钮_网址2")->icon().isNull());
   EXPECT_TRUE(Find<QToolButton>(window.get(), "超级按钮_网址1")->icon().isNull());
   ASSERT_TRUE(WaitForFavorites());
