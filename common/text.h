@@ -34,6 +34,8 @@ bool ContainsText(std::string_view text, std::string_view what);
 // Every byte from "A" to "Z" lower-cased, trail bytes of double-byte characters too: for texts
 // compared byte for byte (hex digests, file names).
 std::string LowerAsciiBytes(std::string_view text);
+// The bytes as lower-case hexadecimal digits, two a byte (digests).
+std::string LowerHex(std::string_view bytes);
 
 // The pieces between separators, empty ones kept; an empty text is one empty piece. CR LF and ","
 // never occur inside a double-byte GBK character, so a plain split is exact for them.

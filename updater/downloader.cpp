@@ -144,13 +144,7 @@ std::string HexDigest(EVP_MD_CTX* digest) {
   unsigned char value[EVP_MAX_MD_SIZE];
   unsigned int length = 0;
   EVP_DigestFinal_ex(digest, value, &length);
-  static const char* digits = "0123456789abcdef";
-  std::string hex;
-  for (unsigned int i = 0; i < length; ++i) {
-    hex += digits[value[i] >> 4];
-    hex += digits[value[i] & 15];
-  }
-  return hex;
+  return LowerHex({reinterpret_cast<const char*>(value), length});
 }
 
 }  // namespace

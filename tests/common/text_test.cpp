@@ -174,6 +174,11 @@ TEST(LowerAsciiBytes, LowersEveryByteFromAToZ) {
   EXPECT_EQ(LowerAsciiBytes(""), "");
 }
 
+TEST(LowerHex, TwoLowerCaseDigitsAByte) {
+  EXPECT_EQ(LowerHex(""), "");
+  EXPECT_EQ(LowerHex(std::string("\x00\x0f\xa0\xff", 4)), "000fa0ff");
+}
+
 TEST(Flags, OneAndZero) {
   EXPECT_TRUE(IsTextOne("1"));
   for (const char* text : {" 1", "01", "", "1 ", "11", "0", "true"}) EXPECT_FALSE(IsTextOne(text)) << text;
