@@ -25,20 +25,18 @@ struct LoadOptions {
   bool watched = true;  // a start-up load has a watchdog; the timed refresh has none
 };
 
-// The configuration at an address, deciphered with ConfigKey and held under MachineKey. The
-// request ends after ConfigRequestTimeout in all; at start-up the loading window stays alive
+// The configuration at an address, deciphered with ConfigKey and held under the machine key.
+// The request ends after ConfigRequestTimeout in all; at start-up the loading window stays alive
 // meanwhile.
-std::string Download(std::string_view address) {
+ParsedConfig Download(std::string_view address, const std::string& machineKey) {
   ByteSet body;
   const auto limit = ConfigRequestTimeout();
   platform::RunBesideWindowThread([&] {
     HttpDeadline deadline(limit);
     body = HttpRequestBytes(address);
   });
-  return Rc4(Rc4(body, ConfigKeySetting()), MachineKey());
+  return ParsedConfig(Rc4(Rc4(body, ConfigKeySetting()), machineKey), machineKey);
 }
-
-bool IsValidHeld(std::string_view held) { return IsConfigText(DecipherHeldConfig(held)); }
 
 void WriteLocalCopy(std::string_view held) { platform::WriteWholeFile(LocalCopyPath(), LocalCopyBytes(held)); }
 
@@ -48,31 +46,33 @@ void Load(std::string_view address, const LoadOptions& options) {
     watchdog = StartConfigWatchdog();
     StartupFinished = 0;
   }
+  // Every text of this load is deciphered once, under the key read once.
+  const std::string machineKey = MachineKey();
 
   // The local copy while it is younger than a day, else a download. Only a valid download is
   // written, so a failed one never destroys the last good copy.
   const std::string copy = options.useLocalCopy ? platform::ReadWholeFile(LocalCopyPath()) : std::string();
   const std::string stamp = options.useLocalCopy ? LocalCopyStamp(copy) : std::string("0");
-  std::string held;
+  ParsedConfig config;
   if (LocalCopyCurrent(stamp)) {
-    held = LocalCopyPayload(copy);
+    config = ParsedConfig(LocalCopyPayload(copy), machineKey);
   } else {
-    held = Download(address);
+    config = Download(address, machineKey);
     if (platform::StopRequested()) return;
-    if (IsValidHeld(held)) WriteLocalCopy(held);
+    if (config.IsValid()) WriteLocalCopy(config.Held());
   }
 
-  if (options.useLocalCopy && ReadConfigKeyFrom(held, "是否开启本地缓存", kMainSection) == "0") {
-    std::string fresh = Download(address);
+  if (options.useLocalCopy && config.Key("是否开启本地缓存", kMainSection) == "0") {
+    ParsedConfig fresh = Download(address, machineKey);
     if (platform::StopRequested()) return;
-    if (IsValidHeld(fresh)) held = std::move(fresh);
+    if (fresh.IsValid()) config = std::move(fresh);
   }
 
-  if (!IsValidHeld(held)) {
+  if (!config.IsValid()) {
     if (options.watched) StartupFinished = 1;
     if (!options.fallback) return;
-    held = Download(SecondConfigAddress());
-    if (!IsValidHeld(held)) {
+    config = Download(SecondConfigAddress(), machineKey);
+    if (!config.IsValid()) {
       // This load hands over to a new one that watches itself: left running, this watchdog
       // would restart the program once the nested load clears StartupFinished again.
       StopConfigWatchdog(watchdog);
@@ -86,28 +86,28 @@ void Load(std::string_view address, const LoadOptions& options) {
         }
       }
       // A copy that holds a valid configuration stays; a bad one must not be read again.
-      if (!IsValidHeld(LocalCopyPayload(platform::ReadWholeFile(LocalCopyPath()))))
+      if (!ParsedConfig(LocalCopyPayload(platform::ReadWholeFile(LocalCopyPath())), machineKey).IsValid())
         platform::DeleteFile(LocalCopyPath());
       Load(FallbackConfigAddress(), LoadOptions{});
       return;
     }
   }
 
-  if (const std::string redirect = ReadConfigKeyFrom(held, "托管URL"); redirect != "0") {
-    std::string replacement = Download(redirect);
+  if (const std::string redirect = config.Key("托管URL"); redirect != "0") {
+    ParsedConfig replacement = Download(redirect, machineKey);
     if (platform::StopRequested()) return;
-    std::string text = DecipherHeldConfig(replacement);
+    std::string text = replacement.Text();
     std::erase(text, ' ');
     // Only a text fetched in this load earns a new day: an undone redirect leaves the copy (and
     // its expiry) as it was, or a daily start would never load the configuration again.
     if (IsConfigText(text)) {
-      held = std::move(replacement);
-      WriteLocalCopy(held);
+      config = std::move(replacement);
+      WriteLocalCopy(config.Held());
     }
   }
 
   // The configuration and its record are swapped in together.
-  AcceptConfig(held, ReadRemoteConfig(held));
+  AcceptConfig(config.Held(), config.Record());
   if (!CheckForUpdate()) platform::ExitProcess(0);
 }
 
