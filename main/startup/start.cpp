@@ -4,8 +4,7 @@
 #include "common/processquery.h"
 #include "main/config/configdisplay.h"
 #include "main/config/remoteconfig.h"
-#include "main/home/favorites.h"
-#include "main/home/notes.h"
+#include "main/mainwindow.h"
 #include "main/host/pluginhost.h"
 #include "main/startup/instance.h"
 #include "main/startup/loadingwindow.h"
@@ -29,7 +28,7 @@
 namespace {
 
 // The program's window: handed over by ConnectStartUp.
-QPointer<QWidget> startWindow;
+QPointer<MainWindow> startWindow;
 
 std::string RunLogPath() { return platform::ProgramFolder() + "\\rz.log"; }
 
@@ -45,7 +44,7 @@ void WaitProcessingMessages(int milliseconds) {
 
 }  // namespace
 
-void ConnectStartUp(QWidget* window) { startWindow = window; }
+void ConnectStartUp(MainWindow* window) { startWindow = window; }
 
 void StartUp() {
   if (!EnsureSingleInstance(kInstanceEventName, true, "只能打开一个VelmoraTradelark！", 64)) return;
@@ -83,10 +82,10 @@ void StartUp() {
 }
 
 void BuildHomePage() {
-  BuildFavoritesBar();
-  ListNotes();
-  QWidget* window = startWindow.data();
+  MainWindow* window = startWindow.data();
   if (!window) return;
+  window->Favorites().Build();
+  window->Notes().ListNotes();
   QWidget* frame = platform::ui::Find(window, "图片框_浏览框");
   QWidget* browser = platform::ui::Find(window, "超文本浏览框1");
   if (frame && browser) {

@@ -4,11 +4,11 @@
 
 inline constexpr std::string_view kInstanceEventName = "{vm-tradelark-1}";
 
-class QWidget;
+class MainWindow;
 
 // Hands start-up the program's window: its version line, title and home page; the routines
 // below work on it from then on.
-void ConnectStartUp(QWidget* window);
+void ConnectStartUp(MainWindow* window);
 // Handler of the window's creation: single instance, archive-folder refusal, first-run
 // shortcut, run log, loading window, configuration, plug-ins, home page.
 void StartUp();

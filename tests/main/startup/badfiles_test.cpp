@@ -50,7 +50,7 @@ class BadStoredFile : public StartUpTest, public ::testing::WithParamInterface<s
     platform::WriteWholeFile(folder.file("rz.log"), "");  // no first-run question
   }
   void TearDown() override {
-    testsupport::WaitUntil([] { return !FavoritesBusy(); });
+    testsupport::WaitUntil([this] { return !window->Favorites().Busy(); });
     StartUpTest::TearDown();
   }
   // Every stored file of the program folder but the run log, which each start writes anew.
