@@ -4,7 +4,6 @@
 #include "common/messages.h"
 #include "main/config/configdisplay.h"
 #include "main/config/settings.h"
-#include "main/host/pluginhost.h"
 #include "main/startup/start.h"
 #include "platform/messagebox.h"
 #include "platform/process.h"
@@ -126,6 +125,11 @@ MainWindowControls BuildMainWindow(QWidget* window) {
           .remove = Require<QAbstractButton>(window, "按钮6"),
           .timer = Require<QTimer>(window, "时钟1"),
       },
+      .host = {
+          .toolList = Require<QListWidget>(window, "列表框EX_菜单"),
+          .homePanel = Require<QFrame>(window, "外形框_首页"),
+          .browserFrame = Require<QLabel>(window, "图片框_浏览框"),
+      },
   };
 }
 
@@ -134,7 +138,8 @@ MainWindowControls BuildMainWindow(QWidget* window) {
 MainWindow::MainWindow()
     : controls_(BuildMainWindow(this)),
       favorites_(controls_.favorites),
-      notes_(this, controls_.notes) {
+      notes_(this, controls_.notes),
+      host_(this, controls_.host) {
   SetDefaultMessageOwner(this);
 
   platform::ui::SetPicture(Require<QLabel>(this, "图片框EX6"), ProductLogo(36));
@@ -155,7 +160,6 @@ MainWindow::MainWindow()
   connect(controls_.webWords, &QLineEdit::returnPressed, this, &MainWindow::WebSearch);
   ConnectStartUp(this);
   ConnectConfigDisplay(this);
-  ConnectPluginHost(this, toolIcons_);
 
   // A pick is a change of the current entry, or a click on the entry that is current already.
   // Every press starts afresh, so a press released off its entry leaves no change behind.
@@ -163,11 +167,11 @@ MainWindow::MainWindow()
   connect(toolList, &QListWidget::currentRowChanged, this, [this](int row) {
     if (row < 0) return;
     selectionHandled_ = true;
-    OnToolListSelect(row + 1);
+    host_.OnToolListSelect(row + 1);
   });
   connect(toolList, &QListWidget::itemClicked, this, [this, toolList](QListWidgetItem* item) {
     if (std::exchange(selectionHandled_, false)) return;
-    OnToolListSelect(toolList->row(item) + 1);
+    host_.OnToolListSelect(toolList->row(item) + 1);
   });
 }
 

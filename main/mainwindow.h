@@ -5,7 +5,7 @@
 // ...), each built with the controls it works with; the controls keep their system names.
 #include "main/home/favorites.h"
 #include "main/home/notes.h"
-#include "platform/ui/picturegroup.h"
+#include "main/host/pluginhost.h"
 
 #include <QWidget>
 
@@ -28,6 +28,7 @@ struct MainWindowControls {
   QListWidget* toolList;
   FavoritesControls favorites;
   NotesControls notes;
+  PluginHostControls host;
 };
 
 class MainWindow : public QWidget {
@@ -47,6 +48,7 @@ class MainWindow : public QWidget {
 
   FavoritesBar& Favorites() { return favorites_; }
   Notepad& Notes() { return notes_; }
+  PluginHost& Plugins() { return host_; }
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -55,9 +57,9 @@ class MainWindow : public QWidget {
  private:
   // Built first: every feature below is made with these.
   const MainWindowControls controls_;
-  platform::PictureGroup toolIcons_;  // the tool list's icons
   FavoritesBar favorites_;
   Notepad notes_;
+  PluginHost host_;
   bool selectionHandled_ = false;
 };
 

@@ -5,7 +5,6 @@
 #include "main/config/configdisplay.h"
 #include "main/config/remoteconfig.h"
 #include "main/mainwindow.h"
-#include "main/host/pluginhost.h"
 #include "main/startup/instance.h"
 #include "main/startup/loadingwindow.h"
 #include "main/startup/restart.h"
@@ -72,7 +71,7 @@ void StartUp() {
   LoadRemoteConfig(PrimaryConfigAddress());
   WriteRunLog("连接服务器成功");
   SetLoadingStatus("正在加载程序关键模块...");
-  LoadPlugins();
+  if (MainWindow* window = startWindow.data()) window->Plugins().LoadPlugins();
   WriteRunLog("初始化Pug完成");
   BuildHomePage();
   WriteRunLog("组件初始化完成");
@@ -93,7 +92,7 @@ void BuildHomePage() {
     frame->setStyleSheet(QStringLiteral("background-color: #ffffff;"));
     browser->raise();
   }
-  CurrentToolText = "      首   页";
+  window->Plugins().SetCurrentToolText("      首   页");
   if (auto* tools = platform::ui::Find<QListWidget>(window, "列表框EX_菜单"); tools && tools->count() > 0) {
     const QSignalBlocker quiet(tools);  // marking the entry is no pick
     tools->setCurrentRow(0);

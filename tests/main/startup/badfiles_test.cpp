@@ -78,7 +78,7 @@ TEST_P(BadStoredFile, StartGoesOnAndKeepsTheOtherFiles) {
 
   EXPECT_EQ(StartupFinished, 1);
   EXPECT_TRUE(IsConfigText(DecipherHeldConfig(HeldConfig())));
-  EXPECT_EQ(CurrentToolText, "      首   页");
+  EXPECT_EQ(window->Plugins().CurrentToolText(), "      首   页");
   // A registry without the library's block registers no plug-in: the program says so and ends.
   const bool registryLost = std::string(name) == "plug\\setup.ini" && std::string(bad.what) != "huge";
   if (registryLost) {

@@ -46,7 +46,7 @@ TEST_F(StartUpTest, FirstRunAsksForTheShortcutBeforeAnyWindowAndLogsEveryStep) {
   auto* tools = platform::ui::Find<QListWidget>(window.get(), "列表框EX_菜单");
   EXPECT_EQ(tools->count(), 2);
   EXPECT_EQ(tools->currentRow(), 0);
-  EXPECT_EQ(CurrentToolText, "      首   页");
+  EXPECT_EQ(window->Plugins().CurrentToolText(), "      首   页");
   EXPECT_TRUE(window->windowFlags() & Qt::WindowStaysOnTopHint);
 }
 

@@ -40,7 +40,6 @@ class StartUpTest : public ConfigTest {
   void TearDown() override {
     DestroyLoadingWindow();
     window.reset();
-    PluginTable.clear();
     platform::ReleaseInstanceName(kInstanceEventName);
     for (const auto& [name, value] : saved) value ? setenv(name, value->c_str(), 1) : unsetenv(name);
     ConfigTest::TearDown();
