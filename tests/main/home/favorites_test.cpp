@@ -261,6 +261,18 @@ TEST_F(FavoritesTest, FailedSaveHidesTheOverlayAndKeepsThePanelOpen) {
   EXPECT_FALSE(platform::PathExists(Icon(1)));
 }
 
+// The window may go while a save still fetches: the save ends with it, storing nothing more.
+TEST_F(FavoritesTest, AWindowThatGoesDuringASaveEndsTheSave) {
+  IconSite site;
+  site.delayMs = 1500;
+  platform::ui::SetText(Control(window.get(), "编辑框_网址"), "一|http://" + site.hostAndPort());
+  Bar().Save();
+  ASSERT_TRUE(WaitUntil([&] { return site.server.requests().size() == 1; }));
+  window.reset();
+  EXPECT_EQ(platform::ReadWholeFile(Url()), "一|http://" + site.hostAndPort());
+  EXPECT_FALSE(platform::PathExists(Icon(1)));
+}
+
 TEST_F(FavoritesTest, ToggleShowsAndHidesThePanelWithTheOverlayHiddenOverIt) {
   QWidget* panel = Control(window.get(), "外形框EX_自定义网址");
   QWidget* overlay = Control(window.get(), "外形框EX1");
