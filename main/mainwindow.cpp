@@ -2,15 +2,14 @@
 
 #include "common/codepage.h"
 #include "common/messages.h"
-#include "main/config/configdisplay.h"
 #include "main/config/settings.h"
-#include "main/startup/start.h"
 #include "platform/messagebox.h"
 #include "platform/process.h"
 #include "platform/ui/browserbox.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/logo.h"
 #include "platform/ui/skinframe.h"
+#include "platform/ui/timer.h"
 
 #include <QCloseEvent>
 #include <QFrame>
@@ -73,6 +72,7 @@ std::vector<platform::ui::ControlSpec> MainWindowTable() {
        "status"},
       {"标签EX版本信息", Kind::Label, {206, 656, 400, 22}, "Ver:", "", "footer"},
       {"时钟1", Kind::Timer, {}, "", "", nullptr, 8000},
+      {"时钟_远程刷新配置", Kind::Timer},
   };
   controls.insert(controls.end(), rest.begin(), rest.end());
   return controls;
@@ -130,6 +130,18 @@ MainWindowControls BuildMainWindow(QWidget* window) {
           .homePanel = Require<QFrame>(window, "外形框_首页"),
           .browserFrame = Require<QLabel>(window, "图片框_浏览框"),
       },
+      .display = {
+          .browser = Require<platform::ui::BrowserBox>(window, "超文本浏览框1"),
+          .frame = Require<platform::ui::SkinFrame>(window, "窗口EX1"),
+          .refreshTimer = Require<platform::ui::Timer>(window, "时钟_远程刷新配置"),
+      },
+      .start = {
+          .versionLine = Require<QLabel>(window, "标签EX版本信息"),
+          .browserFrame = Require<QLabel>(window, "图片框_浏览框"),
+          .browser = Require<platform::ui::BrowserBox>(window, "超文本浏览框1"),
+          .toolList = Require<QListWidget>(window, "列表框EX_菜单"),
+          .homePanel = Require<QFrame>(window, "外形框_首页"),
+      },
   };
 }
 
@@ -137,9 +149,12 @@ MainWindowControls BuildMainWindow(QWidget* window) {
 
 MainWindow::MainWindow()
     : controls_(BuildMainWindow(this)),
+      display_(controls_.display),
+      config_(loading_, &display_),
       favorites_(controls_.favorites),
       notes_(this, controls_.notes),
-      host_(this, controls_.host) {
+      host_(this, controls_.host, config_.Watchdog()),
+      start_(this, controls_.start, {loading_, config_, host_, favorites_, notes_}) {
   SetDefaultMessageOwner(this);
 
   platform::ui::SetPicture(Require<QLabel>(this, "图片框EX6"), ProductLogo(36));
@@ -158,8 +173,7 @@ MainWindow::MainWindow()
   connect(controls_.marketplaceWords, &QLineEdit::returnPressed, this, &MainWindow::SearchMarketplace);
   connect(controls_.webSearch, &QAbstractButton::clicked, this, &MainWindow::WebSearch);
   connect(controls_.webWords, &QLineEdit::returnPressed, this, &MainWindow::WebSearch);
-  ConnectStartUp(this);
-  ConnectConfigDisplay(this);
+  connect(controls_.display.refreshTimer, &QTimer::timeout, this, [this] { config_.OnRefreshTimer(); });
 
   // A pick is a change of the current entry, or a click on the entry that is current already.
   // Every press starts afresh, so a press released off its entry leaves no change behind.
@@ -178,6 +192,7 @@ MainWindow::MainWindow()
 MainWindow::~MainWindow() {
   // Background work ends while every control still lives, and what it posted is dropped.
   favorites_.Close();
+  config_.Close();
   if (DefaultMessageOwner() == this) SetDefaultMessageOwner(nullptr);
 }
 

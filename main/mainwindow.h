@@ -1,11 +1,16 @@
 #pragma once
 // MainWindow (1070 x 680): skin frame and marketplace search across the top, the tool list
 // down the left, the home page panel "外形框_首页" on the right (plug-in windows are laid over
-// it) and the version line below. The window owns the features it shows (favourites, notes,
-// ...), each built with the controls it works with; the controls keep their system names.
+// it) and the version line below. The window owns the features it shows (start-up, the
+// configuration loader, favourites, notes, the plug-in host), each built with the controls it
+// works with; the controls keep their system names.
+#include "main/config/configdisplay.h"
+#include "main/config/remoteconfig.h"
 #include "main/home/favorites.h"
 #include "main/home/notes.h"
 #include "main/host/pluginhost.h"
+#include "main/startup/loadingwindow.h"
+#include "main/startup/start.h"
 
 #include <QWidget>
 
@@ -29,6 +34,8 @@ struct MainWindowControls {
   FavoritesControls favorites;
   NotesControls notes;
   PluginHostControls host;
+  ConfigDisplayControls display;
+  StartUpControls start;
 };
 
 class MainWindow : public QWidget {
@@ -46,6 +53,11 @@ class MainWindow : public QWidget {
   // Opens the web search for the words of "编辑框_搜索".
   void WebSearch();
 
+  // The window's creation work: start-up, after which the window is shown.
+  void StartUp() { start_.StartUp(); }
+
+  LoadingScreen& Loading() { return loading_; }
+  ConfigLoader& Config() { return config_; }
   FavoritesBar& Favorites() { return favorites_; }
   Notepad& Notes() { return notes_; }
   PluginHost& Plugins() { return host_; }
@@ -57,9 +69,13 @@ class MainWindow : public QWidget {
  private:
   // Built first: every feature below is made with these.
   const MainWindowControls controls_;
+  LoadingScreen loading_;
+  ConfigDisplay display_;
+  ConfigLoader config_;
   FavoritesBar favorites_;
   Notepad notes_;
   PluginHost host_;
+  StartUpRoutine start_;
   bool selectionHandled_ = false;
 };
 

@@ -7,15 +7,8 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
-#include <mutex>
 
 namespace {
-
-// The accepted configuration and its record change together, under the lock, so a reader on
-// the window thread never sees a refresh half done.
-std::mutex acceptedMutex;
-std::string heldConfig;
-RemoteConfig remoteConfig;
 
 std::string Tagged(std::string_view text, std::string_view name) {
   const std::string open = "<" + std::string(name) + ">";
@@ -96,19 +89,3 @@ std::string ReadConfigKeyFrom(std::string_view held, std::string_view key, std::
 }
 
 RemoteConfig ReadRemoteConfig(std::string_view held) { return ParsedConfig(std::string(held), MachineKey()).Record(); }
-
-std::string HeldConfig() {
-  std::lock_guard lock(acceptedMutex);
-  return heldConfig;
-}
-
-RemoteConfig CurrentRemoteConfig() {
-  std::lock_guard lock(acceptedMutex);
-  return remoteConfig;
-}
-
-void AcceptConfig(std::string held, RemoteConfig record) {
-  std::lock_guard lock(acceptedMutex);
-  heldConfig = std::move(held);
-  remoteConfig = std::move(record);
-}

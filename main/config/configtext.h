@@ -64,9 +64,3 @@ class ParsedConfig {
 std::string ReadConfigKeyFrom(std::string_view held, std::string_view key, std::string_view section = {});
 RemoteConfig ReadRemoteConfig(std::string_view held);
 
-// The accepted configuration, held enciphered under MachineKey (empty before the first load),
-// and the record read out of it; both are copies.
-std::string HeldConfig();
-RemoteConfig CurrentRemoteConfig();
-// Replaces both at once.
-void AcceptConfig(std::string held, RemoteConfig record);

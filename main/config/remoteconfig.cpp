@@ -14,16 +14,7 @@
 #include "platform/process.h"
 #include "platform/worker.h"
 
-std::atomic<int> FallbackCount{0};
-std::atomic<bool> RefreshBusy{false};
-
 namespace {
-
-struct LoadOptions {
-  bool fallback = true;
-  bool useLocalCopy = true;
-  bool watched = true;  // a start-up load has a watchdog; the timed refresh has none
-};
 
 // The configuration at an address, deciphered with ConfigKey and held under the machine key.
 // The request ends after ConfigRequestTimeout in all; at start-up the loading window stays alive
@@ -40,11 +31,13 @@ ParsedConfig Download(std::string_view address, const std::string& machineKey) {
 
 void WriteLocalCopy(std::string_view held) { platform::WriteWholeFile(LocalCopyPath(), LocalCopyBytes(held)); }
 
-void Load(std::string_view address, const LoadOptions& options) {
+}  // namespace
+
+void ConfigLoader::Load(std::string_view address, const LoadOptions& options) {
   WatchdogHandle watchdog;
   if (options.watched) {
-    watchdog = StartConfigWatchdog();
-    StartupFinished = 0;
+    watchdog = watchdog_.Start();
+    watchdog_.SetStartupFinished(false);
   }
   // Every text of this load is deciphered once, under the key read once.
   const std::string machineKey = MachineKey();
@@ -69,17 +62,17 @@ void Load(std::string_view address, const LoadOptions& options) {
   }
 
   if (!config.IsValid()) {
-    if (options.watched) StartupFinished = 1;
+    if (options.watched) watchdog_.SetStartupFinished(true);
     if (!options.fallback) return;
     config = Download(SecondConfigAddress(), machineKey);
     if (!config.IsValid()) {
       // This load hands over to a new one that watches itself: left running, this watchdog
-      // would restart the program once the nested load clears StartupFinished again.
-      StopConfigWatchdog(watchdog);
-      if (FallbackCount < 2) {
-        ++FallbackCount;
+      // would restart the program once the nested load clears the finished start-up again.
+      watchdog_.Stop(watchdog);
+      if (fallbackCount_ < 2) {
+        ++fallbackCount_;
       } else {
-        if (AskRetry("连接客户服务器失败。是否重新连接？", platform::kMbYesNo, LoadMessageOwner()) ==
+        if (AskRetry("连接客户服务器失败。是否重新连接？", platform::kMbYesNo, loading_.MessageOwner()) ==
             platform::kAnswerNo) {
           platform::ExitProcess(0);
           return;
@@ -107,37 +100,57 @@ void Load(std::string_view address, const LoadOptions& options) {
   }
 
   // The configuration and its record are swapped in together.
-  AcceptConfig(config.Held(), config.Record());
-  if (!CheckForUpdate()) platform::ExitProcess(0);
+  RemoteConfig record = config.Record();
+  AcceptConfig(config.Held(), record);
+  if (!update_.CheckForUpdate(record)) platform::ExitProcess(0);
 }
-
-}  // namespace
 
 std::string PrimaryConfigAddress() { return ProductServerAddress() + std::string(kConfigPath); }
 std::string SecondConfigAddress() { return SecondServerAddress() + std::string(kConfigPath); }
 std::string FallbackConfigAddress() { return ProductServerAddress() + std::string(kFallbackConfigPath); }
 
-void LoadRemoteConfig(std::string_view address, bool fallback, bool useLocalCopy) {
+ConfigLoader::ConfigLoader(const LoadingScreen& loading, ConfigDisplay* display)
+    : loading_(loading), update_(watchdog_, loading, session_, display) {}
+
+void ConfigLoader::Load(std::string_view address, bool fallback, bool useLocalCopy) {
   Load(address, LoadOptions{fallback, useLocalCopy, true});
 }
 
-void ReloadRemoteConfig() {
-  struct Busy {
-    Busy() { RefreshBusy = true; }
-    ~Busy() { RefreshBusy = false; }
-  } busy;
+void ConfigLoader::Reload() {
+  refreshBusy_ = true;
   Load(FallbackConfigAddress(), LoadOptions{false, false, false});
+  refreshBusy_ = false;
 }
 
-void OnConfigRefreshTimer() {
-  static platform::Worker refresh;
-  if (RefreshBusy) return;
-  RefreshBusy = true;  // before the thread runs, so a quick second tick starts none
-  refresh.Start(ReloadRemoteConfig);
+void ConfigLoader::OnRefreshTimer() {
+  if (refreshBusy_ || session_.Closed()) return;
+  refreshBusy_ = true;  // before the thread runs, so a quick second tick starts none
+  refresh_.Start([this] { Reload(); });
 }
 
-int AskRetry(std::string_view text, int flags, QWidget* owner) {
-  WatchdogPause question;
-  return platform::MessageBox(text, kProgramTitle, flags + platform::kMbIconWarning,
-                              owner ? owner : DefaultMessageOwner());
+int ConfigLoader::AskRetry(std::string_view text, int flags, QWidget* owner) {
+  return watchdog_.WhilePaused([&] {
+    return platform::MessageBox(text, kProgramTitle, flags + platform::kMbIconWarning,
+                                owner ? owner : DefaultMessageOwner());
+  });
+}
+
+std::string ConfigLoader::HeldConfig() const {
+  std::lock_guard lock(acceptedMutex_);
+  return heldConfig_;
+}
+
+RemoteConfig ConfigLoader::CurrentRemoteConfig() const {
+  std::lock_guard lock(acceptedMutex_);
+  return remoteConfig_;
+}
+
+void ConfigLoader::AcceptConfig(std::string held, RemoteConfig record) {
+  std::lock_guard lock(acceptedMutex_);
+  heldConfig_ = std::move(held);
+  remoteConfig_ = std::move(record);
+}
+
+std::string ConfigLoader::ReadConfigKey(std::string_view key, std::string_view section) const {
+  return ReadConfigKeyFrom(HeldConfig(), key, section);
 }

@@ -67,8 +67,8 @@ std::vector<PluginRecord> ReadPluginRegistry(std::string_view registry, const st
   return records;
 }
 
-PluginHost::PluginHost(QWidget* window, const PluginHostControls& controls)
-    : window_(window), controls_(controls) {}
+PluginHost::PluginHost(QWidget* window, const PluginHostControls& controls, ConfigWatchdog& watchdog)
+    : window_(window), controls_(controls), watchdog_(watchdog) {}
 
 void PluginHost::LoadPlugins() {
   PumpPendingInput();
@@ -82,10 +82,8 @@ void PluginHost::LoadPlugins() {
   });
   pluginTable_ = ReadPluginRegistry(ReadTextFile(plugFolder + "\\setup.ini"), files, plugFolder);
   if (pluginTable_.empty()) {
-    {
-      WatchdogPause reading;  // start-up is not hung while the user reads why it stops
-      ShowMessageTo("加载PLUGS目录失败！请重启程序或重新安装！");
-    }
+    // Start-up is not hung while the user reads why it stops.
+    watchdog_.WhilePaused([] { return ShowMessageTo("加载PLUGS目录失败！请重启程序或重新安装！"); });
     platform::ExitProcess(0);
     return;
   }

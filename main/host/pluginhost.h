@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+class ConfigWatchdog;
 class QListWidget;
 class QWidget;
 
@@ -60,8 +61,9 @@ struct PluginHostControls {
 
 class PluginHost {
  public:
-  // The window is the plug-ins' host window.
-  PluginHost(QWidget* window, const PluginHostControls& controls);
+  // The window is the plug-ins' host window; the watchdog waits while the user reads why
+  // start-up cannot go on.
+  PluginHost(QWidget* window, const PluginHostControls& controls, ConfigWatchdog& watchdog);
 
   // Builds the plug-in table from the plug folder and its registry, loads the plug-ins that
   // start by themselves and fills the tool list. Ends the program when no plug-in is registered.
@@ -92,6 +94,7 @@ class PluginHost {
 
   QWidget* window_;
   PluginHostControls controls_;
+  ConfigWatchdog& watchdog_;
   platform::PictureGroup toolIcons_;  // the tool list's icons
   std::vector<PluginRecord> pluginTable_;
   std::string currentToolText_;

@@ -120,17 +120,16 @@ TEST_F(PluginHostTest, NoRegisteredPluginEndsTheProgram) {
 // is no hung start-up, so the box ends the program without a restart behind it.
 TEST_F(PluginHostTest, NoRestartWhileTheUserReadsThatNoPluginIsRegistered) {
   WriteRegistry("");
-  SetConfigWatchdogDelay(std::chrono::milliseconds(100));
-  StartupFinished = 0;
-  StartConfigWatchdog();
+  window->Config().Watchdog().SetDelay(std::chrono::milliseconds(100));
+  window->Config().Watchdog().SetStartupFinished(false);
+  window->Config().Watchdog().Start();
   platform::SetMessageBoxScript([](const platform::MessageBoxCall&) {
     std::this_thread::sleep_for(std::chrono::milliseconds(400));
     return platform::kAnswerOk;
   });
   Host().LoadPlugins();
-  StopAllConfigWatchdogs();
-  SetConfigWatchdogDelay(std::chrono::milliseconds(18000));
-  StartupFinished = 1;
+  window->Config().Watchdog().StopAll();
+  window->Config().Watchdog().SetStartupFinished(true);
   EXPECT_EQ(ExitCodes(), std::vector<std::string>{"0"});
   for (const auto& call : shellCalls) EXPECT_NE(call.kind, "start");
 }
