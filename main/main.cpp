@@ -1,7 +1,6 @@
 #include "common/httprequest.h"
 #include "common/memorydll.h"
 #include "main/mainwindow.h"
-#include "main/startup/start.h"
 #include "platform/ui/browserbox.h"
 #include "platform/ui/standardtexts.h"
 
@@ -14,7 +13,7 @@ int main(int argc, char** argv) {
   LoadHttpSettings("TradelarkMain");
   LoadSkinLibrary();
   MainWindow window;
-  StartUp();  // the window's creation work: it shows once start-up is done
+  window.StartUp();  // the window's creation work: it shows once start-up is done
   window.show();
   return app.exec();
 }

@@ -2,23 +2,23 @@
 
 #include "common/codepage.h"
 #include "common/messages.h"
-#include "main/config/configdisplay.h"
 #include "main/config/settings.h"
-#include "main/home/favorites.h"
-#include "main/home/notes.h"
-#include "main/host/pluginhost.h"
-#include "main/startup/start.h"
 #include "platform/messagebox.h"
 #include "platform/process.h"
 #include "platform/ui/browserbox.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/logo.h"
 #include "platform/ui/skinframe.h"
+#include "platform/ui/timer.h"
 
 #include <QCloseEvent>
+#include <QFrame>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPainter>
+#include <QPlainTextEdit>
+#include <QTimer>
 #include <QToolButton>
 
 using platform::ui::Kind;
@@ -29,7 +29,7 @@ constexpr int kHeaderHeight = 60;
 const QRect kToolListPlace(0, kHeaderHeight, 196, kMainWindowHeight - kHeaderHeight);
 const QRect kHomePagePlace(200, 64, 866, 589);
 
-std::vector<platform::ui::ControlSpec> MainWindowControls() {
+std::vector<platform::ui::ControlSpec> MainWindowTable() {
   const std::string home = "外形框_首页";
   const std::string sites = "外形框EX_自定义网址";
   std::vector<platform::ui::ControlSpec> controls = {
@@ -72,6 +72,7 @@ std::vector<platform::ui::ControlSpec> MainWindowControls() {
        "status"},
       {"标签EX版本信息", Kind::Label, {206, 656, 400, 22}, "Ver:", "", "footer"},
       {"时钟1", Kind::Timer, {}, "", "", nullptr, 8000},
+      {"时钟_远程刷新配置", Kind::Timer},
   };
   controls.insert(controls.end(), rest.begin(), rest.end());
   return controls;
@@ -89,38 +90,90 @@ QImage MagnifierPicture() {
   return image.scaled(20, 20, Qt::KeepAspectRatio, Qt::SmoothTransformation);
 }
 
+using platform::ui::Require;
+
+// The words as UTF-8, every byte percent-encoded: "#", "&", "+" and "%" are words too.
+std::string SearchWords(const QLineEdit* box) { return UrlEncode(platform::ui::Text(box), true); }
+
+// Builds the window from its table and finds the controls its code works with.
+MainWindowControls BuildMainWindow(QWidget* window) {
+  platform::ui::BuildWindow(window, kProgramTitle, {kMainWindowWidth, kMainWindowHeight}, MainWindowTable());
+  FavoritesControls favorites = {
+      .siteButtons = {},
+      .sitesPanel = Require<QFrame>(window, "外形框EX_自定义网址"),
+      .sitesBox = Require<QPlainTextEdit>(window, "编辑框_网址"),
+      .save = Require<QAbstractButton>(window, "按钮1"),
+      .toggle = Require<QAbstractButton>(window, "按钮3"),
+      .overlay = Require<QFrame>(window, "外形框EX1"),
+      .status = Require<QLabel>(window, "标签EX网址_状态"),
+  };
+  for (int slot = 1; slot <= kFavoriteSlots; ++slot)
+    favorites.siteButtons[slot - 1] = Require<QToolButton>(window, "超级按钮_网址" + std::to_string(slot));
+  return {
+      .frame = Require<platform::ui::SkinFrame>(window, "窗口EX1"),
+      .marketplaceSearch = Require<QToolButton>(window, "超级按钮EX1"),
+      .marketplaceWords = Require<QLineEdit>(window, "编辑框EX_搜索"),
+      .webSearch = Require<QAbstractButton>(window, "按钮2"),
+      .webWords = Require<QLineEdit>(window, "编辑框_搜索"),
+      .toolList = Require<QListWidget>(window, "列表框EX_菜单"),
+      .favorites = favorites,
+      .notes = {
+          .nameBox = Require<QLineEdit>(window, "编辑框_新建"),
+          .list = Require<QListWidget>(window, "列表框EX2"),
+          .create = Require<QAbstractButton>(window, "按钮5"),
+          .locate = Require<QAbstractButton>(window, "按钮4"),
+          .remove = Require<QAbstractButton>(window, "按钮6"),
+          .timer = Require<QTimer>(window, "时钟1"),
+      },
+      .host = {
+          .toolList = Require<QListWidget>(window, "列表框EX_菜单"),
+          .homePanel = Require<QFrame>(window, "外形框_首页"),
+          .browserFrame = Require<QLabel>(window, "图片框_浏览框"),
+      },
+      .display = {
+          .browser = Require<platform::ui::BrowserBox>(window, "超文本浏览框1"),
+          .frame = Require<platform::ui::SkinFrame>(window, "窗口EX1"),
+          .refreshTimer = Require<platform::ui::Timer>(window, "时钟_远程刷新配置"),
+      },
+      .start = {
+          .versionLine = Require<QLabel>(window, "标签EX版本信息"),
+          .browserFrame = Require<QLabel>(window, "图片框_浏览框"),
+          .browser = Require<platform::ui::BrowserBox>(window, "超文本浏览框1"),
+          .toolList = Require<QListWidget>(window, "列表框EX_菜单"),
+          .homePanel = Require<QFrame>(window, "外形框_首页"),
+      },
+  };
+}
+
 }  // namespace
 
-MainWindow::MainWindow() {
-  platform::ui::BuildWindow(this, kProgramTitle, {kMainWindowWidth, kMainWindowHeight},
-                            MainWindowControls());
+MainWindow::MainWindow()
+    : controls_(BuildMainWindow(this)),
+      display_(controls_.display),
+      config_(loading_, &display_),
+      favorites_(controls_.favorites),
+      notes_(this, controls_.notes),
+      host_(this, controls_.host, config_.Watchdog()),
+      start_(this, controls_.start, {loading_, config_, host_, favorites_, notes_}) {
   SetDefaultMessageOwner(this);
 
-  platform::ui::SetPicture(platform::ui::Find(this, "图片框EX6"), ProductLogo(36));
-  auto* search = platform::ui::Find<QToolButton>(this, "超级按钮EX1");
+  platform::ui::SetPicture(Require<QLabel>(this, "图片框EX6"), ProductLogo(36));
+  QToolButton* search = controls_.marketplaceSearch;
   platform::ui::SetPicture(search, MagnifierPicture());
   search->setToolButtonStyle(Qt::ToolButtonIconOnly);
-  platform::ui::Find<platform::ui::SkinFrame>(this, "窗口EX1")->SetTitleIndent(60);
-  platform::ui::Find(this, "外形框EX_自定义网址")->hide();
-  platform::ui::Find(this, "外形框EX1")->hide();
-  auto* toolList = platform::ui::Find<QListWidget>(this, "列表框EX_菜单");
+  controls_.frame->SetTitleIndent(60);
+  controls_.favorites.sitesPanel->hide();
+  controls_.favorites.overlay->hide();
+  QListWidget* toolList = controls_.toolList;
   toolList->setIconSize(QSize(28, 28));
   toolList->setFocusPolicy(Qt::NoFocus);
 
-  connect(platform::ui::Find<platform::ui::SkinFrame>(this, "窗口EX1"),
-          &platform::ui::SkinFrame::buttonClicked, this, &MainWindow::OnSkinWindowEvent);
+  connect(controls_.frame, &platform::ui::SkinFrame::buttonClicked, this, &MainWindow::OnSkinWindowEvent);
   connect(search, &QToolButton::clicked, this, &MainWindow::SearchMarketplace);
-  connect(platform::ui::Find<QLineEdit>(this, "编辑框EX_搜索"), &QLineEdit::returnPressed, this,
-          &MainWindow::SearchMarketplace);
-  connect(platform::ui::Find<QAbstractButton>(this, "按钮2"), &QAbstractButton::clicked, this,
-          &MainWindow::WebSearch);
-  connect(platform::ui::Find<QLineEdit>(this, "编辑框_搜索"), &QLineEdit::returnPressed, this,
-          &MainWindow::WebSearch);
-  ConnectStartUp(this);
-  ConnectConfigDisplay(this);
-  ConnectFavorites(this);
-  ConnectNotes(this);
-  ConnectPluginHost(this, toolIcons_);
+  connect(controls_.marketplaceWords, &QLineEdit::returnPressed, this, &MainWindow::SearchMarketplace);
+  connect(controls_.webSearch, &QAbstractButton::clicked, this, &MainWindow::WebSearch);
+  connect(controls_.webWords, &QLineEdit::returnPressed, this, &MainWindow::WebSearch);
+  connect(controls_.display.refreshTimer, &QTimer::timeout, this, [this] { config_.OnRefreshTimer(); });
 
   // A pick is a change of the current entry, or a click on the entry that is current already.
   // Every press starts afresh, so a press released off its entry leaves no change behind.
@@ -128,15 +181,18 @@ MainWindow::MainWindow() {
   connect(toolList, &QListWidget::currentRowChanged, this, [this](int row) {
     if (row < 0) return;
     selectionHandled_ = true;
-    OnToolListSelect(row + 1);
+    host_.OnToolListSelect(row + 1);
   });
   connect(toolList, &QListWidget::itemClicked, this, [this, toolList](QListWidgetItem* item) {
     if (std::exchange(selectionHandled_, false)) return;
-    OnToolListSelect(toolList->row(item) + 1);
+    host_.OnToolListSelect(toolList->row(item) + 1);
   });
 }
 
 MainWindow::~MainWindow() {
+  // Background work ends while every control still lives, and what it posted is dropped.
+  favorites_.Close();
+  config_.Close();
   if (DefaultMessageOwner() == this) SetDefaultMessageOwner(nullptr);
 }
 
@@ -163,18 +219,13 @@ void MainWindow::OnSkinWindowEvent(int buttonCode) {
     setWindowState(windowState() | Qt::WindowMinimized);
 }
 
-// The words as UTF-8, every byte percent-encoded: "#", "&", "+" and "%" are words too.
-std::string MainWindow::SearchWords(const char* boxName) const {
-  return UrlEncode(platform::ui::Text(platform::ui::Find(this, boxName)), true);
-}
-
 void MainWindow::SearchMarketplace() {
   platform::OpenWithShell(MarketplaceUsAddress() +
                               "/s/ref=nb_sb_noss_2?url=search-alias%3Daps&field-keywords=" +
-                              SearchWords("编辑框EX_搜索"),
+                              SearchWords(controls_.marketplaceWords),
                           "open");
 }
 
 void MainWindow::WebSearch() {
-  platform::OpenWithShell(WebSearchAddress() + "/s?wd=" + SearchWords("编辑框_搜索"), "open");
+  platform::OpenWithShell(WebSearchAddress() + "/s?wd=" + SearchWords(controls_.webWords), "open");
 }

@@ -9,12 +9,6 @@
 
 namespace {
 
-// The accepted configuration and its record change together, under the lock, so a reader on
-// the window thread never sees a refresh half done.
-std::mutex acceptedMutex;
-std::string heldConfig;
-RemoteConfig remoteConfig;
-
 std::string Tagged(std::string_view text, std::string_view name) {
   const std::string open = "<" + std::string(name) + ">";
   const std::string close = "</" + std::string(name) + ">";
@@ -44,53 +38,41 @@ std::string ExpandConfigPlaceholders(std::string_view value) {
   return expanded;
 }
 
-std::string ReadConfigKeyFrom(std::string_view held, std::string_view key, std::string_view section) {
-  const std::string text = DecipherHeldConfig(held);
-  const std::string value = section.empty() ? Tagged(text, key) : Tagged(Tagged(text, section), key);
+ParsedConfig::ParsedConfig(std::string held, std::string_view machineKey)
+    : held_(std::move(held)), text_(Rc4(held_, machineKey)) {}
+
+std::string ParsedConfig::Key(std::string_view key, std::string_view section) const {
+  const std::string value = section.empty() ? Tagged(text_, key) : Tagged(Tagged(text_, section), key);
   return ExpandConfigPlaceholders(value);
 }
 
-std::string ReadConfigKey(std::string_view key, std::string_view section) {
-  return ReadConfigKeyFrom(HeldConfig(), key, section);
-}
-
-std::string ChosenSection(std::string_view held) {
-  const bool ownSection = ReadConfigKeyFrom(held, "是否采用主配置", kVersionSection) == "0";
+std::string ParsedConfig::ChosenSection() const {
+  const bool ownSection = Key("是否采用主配置", kVersionSection) == "0";
   return std::string(ownSection ? kVersionSection : kGeneralSection);
 }
 
-RemoteConfig ReadRemoteConfig(std::string_view held) {
+RemoteConfig ParsedConfig::Record() const {
   RemoteConfig config;
-  config.masterSwitch = ReadConfigKeyFrom(held, "总开关");
-  config.newestVersion = TruncatedRealInt32(ReadConfigKeyFrom(held, "最新版本代号", kMainSection));
-  config.forcedUpdate = ReadConfigKeyFrom(held, "强制更新", kMainSection);
-  config.updateList = ReadConfigKeyFrom(held, "更新地址列表", kMainSection);
-  config.updateNotes = ReadConfigKeyFrom(held, "更新说明", kMainSection);
-  config.openAfterUpdate = ReadConfigKeyFrom(held, "更新完成打开网址", kMainSection);
-  config.refreshPeriod = ReadConfigKeyFrom(held, "刷新配置时间", kMainSection);
-  config.popupPage = ReadConfigKeyFrom(held, "自动弹出", kMainSection);
-  const std::string chosen = ChosenSection(held);
-  config.versionNotes = ReadConfigKeyFrom(held, "更新说明", chosen);
-  config.switchOffNotice = ReadConfigKeyFrom(held, "禁止提示", chosen);
-  config.switchOffPage = ReadConfigKeyFrom(held, "禁止时打开URL", chosen);
-  config.homePage = ReadConfigKeyFrom(held, "首页URL", chosen);
-  config.autoRunFile = ReadConfigKeyFrom(held, "自动运行", chosen);
-  config.title = ReadConfigKeyFrom(held, "软件标题", chosen);
+  config.masterSwitch = Key("总开关");
+  config.newestVersion = TruncatedRealInt32(Key("最新版本代号", kMainSection));
+  config.forcedUpdate = Key("强制更新", kMainSection);
+  config.updateList = Key("更新地址列表", kMainSection);
+  config.updateNotes = Key("更新说明", kMainSection);
+  config.openAfterUpdate = Key("更新完成打开网址", kMainSection);
+  config.refreshPeriod = Key("刷新配置时间", kMainSection);
+  config.popupPage = Key("自动弹出", kMainSection);
+  const std::string chosen = ChosenSection();
+  config.versionNotes = Key("更新说明", chosen);
+  config.switchOffNotice = Key("禁止提示", chosen);
+  config.switchOffPage = Key("禁止时打开URL", chosen);
+  config.homePage = Key("首页URL", chosen);
+  config.autoRunFile = Key("自动运行", chosen);
+  config.title = Key("软件标题", chosen);
   return config;
 }
 
-std::string HeldConfig() {
-  std::lock_guard lock(acceptedMutex);
-  return heldConfig;
+std::string ReadConfigKeyFrom(std::string_view held, std::string_view key, std::string_view section) {
+  return ParsedConfig(std::string(held), MachineKey()).Key(key, section);
 }
 
-RemoteConfig CurrentRemoteConfig() {
-  std::lock_guard lock(acceptedMutex);
-  return remoteConfig;
-}
-
-void AcceptConfig(std::string held, RemoteConfig record) {
-  std::lock_guard lock(acceptedMutex);
-  heldConfig = std::move(held);
-  remoteConfig = std::move(record);
-}
+RemoteConfig ReadRemoteConfig(std::string_view held) { return ParsedConfig(std::string(held), MachineKey()).Record(); }

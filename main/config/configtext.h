@@ -34,18 +34,30 @@ std::string DecipherHeldConfig(std::string_view held);
 bool IsConfigText(std::string_view text);
 // "local://" in any letter case becomes the program folder and "\"; TABs are removed.
 std::string ExpandConfigPlaceholders(std::string_view value);
-// One value of a held configuration: inside the section when one is given, else the first
-// occurrence in the whole text; empty when missing.
+
+// A held configuration with its text, deciphered once under the machine key given; every key
+// is read from that text.
+class ParsedConfig {
+ public:
+  ParsedConfig() = default;
+  ParsedConfig(std::string held, std::string_view machineKey);
+
+  const std::string& Held() const { return held_; }
+  const std::string& Text() const { return text_; }
+  bool IsValid() const { return IsConfigText(text_); }
+  // One value: inside the section when one is given, else the first occurrence in the whole
+  // text; empty when missing.
+  std::string Key(std::string_view key, std::string_view section = {}) const;
+  // The section of the per-version keys: the version section when its 是否采用主配置 is "0".
+  std::string ChosenSection() const;
+  RemoteConfig Record() const;
+
+ private:
+  std::string held_;
+  std::string text_;
+};
+
+// The same for a held configuration under this machine's key.
 std::string ReadConfigKeyFrom(std::string_view held, std::string_view key, std::string_view section = {});
-// The same from the configuration the program holds now.
-std::string ReadConfigKey(std::string_view key, std::string_view section = {});
-// The section of the per-version keys: the version section when its 是否采用主配置 is "0".
-std::string ChosenSection(std::string_view held);
 RemoteConfig ReadRemoteConfig(std::string_view held);
 
-// The accepted configuration, held enciphered under MachineKey (empty before the first load),
-// and the record read out of it; both are copies.
-std::string HeldConfig();
-RemoteConfig CurrentRemoteConfig();
-// Replaces both at once.
-void AcceptConfig(std::string held, RemoteConfig record);

@@ -14,130 +14,143 @@
 #include "platform/process.h"
 #include "platform/worker.h"
 
-std::atomic<int> FallbackCount{0};
-std::atomic<bool> RefreshBusy{false};
-
 namespace {
 
-struct LoadOptions {
-  bool fallback = true;
-  bool useLocalCopy = true;
-  bool watched = true;  // a start-up load has a watchdog; the timed refresh has none
-};
-
-// The configuration at an address, deciphered with ConfigKey and held under MachineKey. The
-// request ends after ConfigRequestTimeout in all; at start-up the loading window stays alive
+// The configuration at an address, deciphered with ConfigKey and held under the machine key.
+// The request ends after ConfigRequestTimeout in all; at start-up the loading window stays alive
 // meanwhile.
-std::string Download(std::string_view address) {
+ParsedConfig Download(std::string_view address, const std::string& machineKey) {
   ByteSet body;
   const auto limit = ConfigRequestTimeout();
   platform::RunBesideWindowThread([&] {
     HttpDeadline deadline(limit);
     body = HttpRequestBytes(address);
   });
-  return Rc4(Rc4(body, ConfigKeySetting()), MachineKey());
+  return ParsedConfig(Rc4(Rc4(body, ConfigKeySetting()), machineKey), machineKey);
 }
-
-bool IsValidHeld(std::string_view held) { return IsConfigText(DecipherHeldConfig(held)); }
 
 void WriteLocalCopy(std::string_view held) { platform::WriteWholeFile(LocalCopyPath(), LocalCopyBytes(held)); }
 
-void Load(std::string_view address, const LoadOptions& options) {
+}  // namespace
+
+void ConfigLoader::Load(std::string_view address, const LoadOptions& options) {
   WatchdogHandle watchdog;
   if (options.watched) {
-    watchdog = StartConfigWatchdog();
-    StartupFinished = 0;
+    watchdog = watchdog_.Start();
+    watchdog_.SetStartupFinished(false);
   }
+  // Every text of this load is deciphered once, under the key read once.
+  const std::string machineKey = MachineKey();
 
   // The local copy while it is younger than a day, else a download. Only a valid download is
   // written, so a failed one never destroys the last good copy.
   const std::string copy = options.useLocalCopy ? platform::ReadWholeFile(LocalCopyPath()) : std::string();
   const std::string stamp = options.useLocalCopy ? LocalCopyStamp(copy) : std::string("0");
-  std::string held;
+  ParsedConfig config;
   if (LocalCopyCurrent(stamp)) {
-    held = LocalCopyPayload(copy);
+    config = ParsedConfig(LocalCopyPayload(copy), machineKey);
   } else {
-    held = Download(address);
+    config = Download(address, machineKey);
     if (platform::StopRequested()) return;
-    if (IsValidHeld(held)) WriteLocalCopy(held);
+    if (config.IsValid()) WriteLocalCopy(config.Held());
   }
 
-  if (options.useLocalCopy && ReadConfigKeyFrom(held, "是否开启本地缓存", kMainSection) == "0") {
-    std::string fresh = Download(address);
+  if (options.useLocalCopy && config.Key("是否开启本地缓存", kMainSection) == "0") {
+    ParsedConfig fresh = Download(address, machineKey);
     if (platform::StopRequested()) return;
-    if (IsValidHeld(fresh)) held = std::move(fresh);
+    if (fresh.IsValid()) config = std::move(fresh);
   }
 
-  if (!IsValidHeld(held)) {
-    if (options.watched) StartupFinished = 1;
+  if (!config.IsValid()) {
+    if (options.watched) watchdog_.SetStartupFinished(true);
     if (!options.fallback) return;
-    held = Download(SecondConfigAddress());
-    if (!IsValidHeld(held)) {
+    config = Download(SecondConfigAddress(), machineKey);
+    if (!config.IsValid()) {
       // This load hands over to a new one that watches itself: left running, this watchdog
-      // would restart the program once the nested load clears StartupFinished again.
-      StopConfigWatchdog(watchdog);
-      if (FallbackCount < 2) {
-        ++FallbackCount;
+      // would restart the program once the nested load clears the finished start-up again.
+      watchdog_.Stop(watchdog);
+      if (fallbackCount_ < 2) {
+        ++fallbackCount_;
       } else {
-        if (AskRetry("连接客户服务器失败。是否重新连接？", platform::BoxButtons::YesNo, LoadMessageOwner()) ==
+        if (AskRetry("连接客户服务器失败。是否重新连接？", platform::BoxButtons::YesNo, loading_.MessageOwner()) ==
             platform::BoxAnswer::No) {
           platform::ExitProcess(0);
           return;
         }
       }
       // A copy that holds a valid configuration stays; a bad one must not be read again.
-      if (!IsValidHeld(LocalCopyPayload(platform::ReadWholeFile(LocalCopyPath()))))
+      if (!ParsedConfig(LocalCopyPayload(platform::ReadWholeFile(LocalCopyPath())), machineKey).IsValid())
         platform::DeleteFile(LocalCopyPath());
       Load(FallbackConfigAddress(), LoadOptions{});
       return;
     }
   }
 
-  if (const std::string redirect = ReadConfigKeyFrom(held, "托管URL"); redirect != "0") {
-    std::string replacement = Download(redirect);
+  if (const std::string redirect = config.Key("托管URL"); redirect != "0") {
+    ParsedConfig replacement = Download(redirect, machineKey);
     if (platform::StopRequested()) return;
-    std::string text = DecipherHeldConfig(replacement);
+    std::string text = replacement.Text();
     std::erase(text, ' ');
     // Only a text fetched in this load earns a new day: an undone redirect leaves the copy (and
     // its expiry) as it was, or a daily start would never load the configuration again.
     if (IsConfigText(text)) {
-      held = std::move(replacement);
-      WriteLocalCopy(held);
+      config = std::move(replacement);
+      WriteLocalCopy(config.Held());
     }
   }
 
   // The configuration and its record are swapped in together.
-  AcceptConfig(held, ReadRemoteConfig(held));
-  if (!CheckForUpdate()) platform::ExitProcess(0);
+  RemoteConfig record = config.Record();
+  AcceptConfig(config.Held(), record);
+  if (!update_.CheckForUpdate(record)) platform::ExitProcess(0);
 }
-
-}  // namespace
 
 std::string PrimaryConfigAddress() { return ProductServerAddress() + std::string(kConfigPath); }
 std::string SecondConfigAddress() { return SecondServerAddress() + std::string(kConfigPath); }
 std::string FallbackConfigAddress() { return ProductServerAddress() + std::string(kFallbackConfigPath); }
 
-void LoadRemoteConfig(std::string_view address, bool fallback, bool useLocalCopy) {
+ConfigLoader::ConfigLoader(const LoadingScreen& loading, ConfigDisplay* display)
+    : loading_(loading), update_(watchdog_, loading, session_, display) {}
+
+void ConfigLoader::Load(std::string_view address, bool fallback, bool useLocalCopy) {
   Load(address, LoadOptions{fallback, useLocalCopy, true});
 }
 
-void ReloadRemoteConfig() {
-  struct Busy {
-    Busy() { RefreshBusy = true; }
-    ~Busy() { RefreshBusy = false; }
-  } busy;
+void ConfigLoader::Reload() {
+  refreshBusy_ = true;
   Load(FallbackConfigAddress(), LoadOptions{false, false, false});
+  refreshBusy_ = false;
 }
 
-void OnConfigRefreshTimer() {
-  static platform::Worker refresh;
-  if (RefreshBusy) return;
-  RefreshBusy = true;  // before the thread runs, so a quick second tick starts none
-  refresh.Start(ReloadRemoteConfig);
+void ConfigLoader::OnRefreshTimer() {
+  if (refreshBusy_ || session_.Closed()) return;
+  refreshBusy_ = true;  // before the thread runs, so a quick second tick starts none
+  refresh_.Start([this] { Reload(); });
 }
 
-platform::BoxAnswer AskRetry(std::string_view text, platform::BoxButtons buttons, QWidget* owner) {
-  WatchdogPause question;
-  return platform::MessageBox(text, kProgramTitle, buttons, platform::BoxIcon::Warning,
-                              owner ? owner : DefaultMessageOwner());
+platform::BoxAnswer ConfigLoader::AskRetry(std::string_view text, platform::BoxButtons buttons, QWidget* owner) {
+  return watchdog_.WhilePaused([&] {
+    return platform::MessageBox(text, kProgramTitle, buttons, platform::BoxIcon::Warning,
+                                owner ? owner : DefaultMessageOwner());
+  });
+}
+
+std::string ConfigLoader::HeldConfig() const {
+  std::lock_guard lock(acceptedMutex_);
+  return heldConfig_;
+}
+
+RemoteConfig ConfigLoader::CurrentRemoteConfig() const {
+  std::lock_guard lock(acceptedMutex_);
+  return remoteConfig_;
+}
+
+void ConfigLoader::AcceptConfig(std::string held, RemoteConfig record) {
+  std::lock_guard lock(acceptedMutex_);
+  heldConfig_ = std::move(held);
+  remoteConfig_ = std::move(record);
+}
+
+std::string ConfigLoader::ReadConfigKey(std::string_view key, std::string_view section) const {
+  return ReadConfigKeyFrom(HeldConfig(), key, section);
 }

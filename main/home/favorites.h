@@ -1,12 +1,18 @@
 #pragma once
 // The home page's favourites bar: eight site buttons filled from "url.txt" (one "name|address"
 // line per site) with the sites' icons kept in "UrlIco", and the custom-site panel that edits
-// the list. The controls are those of the window handed to ConnectFavorites, found by their
-// system names.
+// the list.
+#include "platform/ui/session.h"
+
+#include <array>
 #include <string>
 #include <string_view>
 #include <vector>
 
+class QAbstractButton;
+class QLabel;
+class QPlainTextEdit;
+class QToolButton;
 class QWidget;
 
 constexpr int kFavoriteSlots = 8;
@@ -26,23 +32,55 @@ std::string SiteIconAddress(std::string_view siteAddress);
 // The bytes the site's icon address returns; empty when the fetch fails.
 std::string FetchSiteIcon(std::string_view siteAddress);
 
-// Fills the eight slots from url.txt and UrlIco. Icons that are missing are fetched in the
-// background and appear on their buttons as they arrive.
-void BuildFavoritesBar();
-// Saves the panel's text as url.txt, renews every icon and rebuilds the bar. Runs on a worker.
-void RefreshFavorites(std::string panelText);
-// The click of "确定": starts RefreshFavorites on a worker; ignored while a save runs.
-void SaveFavorites();
-// The click of "自定义": shows or hides the custom-site panel.
-void ToggleCustomSitePanel();
-// The click of slot button 1 to 8: opens the slot's address in the browser.
-void OpenSiteShortcut(int slot);
+// The controls the bar works with.
+struct FavoritesControls {
+  std::array<QToolButton*, kFavoriteSlots> siteButtons;  // "超级按钮_网址1" to "超级按钮_网址8"
+  QWidget* sitesPanel;       // the custom-site panel
+  QPlainTextEdit* sitesBox;  // its url.txt text
+  QAbstractButton* save;     // its "确定"
+  QAbstractButton* toggle;   // "自定义"
+  QWidget* overlay;          // covers the panel while a save runs
+  QLabel* status;            // the overlay's status line
+};
 
-// The eight slot addresses of the last build (empty before the first).
-std::vector<std::string> FavoriteUrls();
-// True while a save or a background icon fetch runs.
-bool FavoritesBusy();
+class FavoritesBar {
+ public:
+  explicit FavoritesBar(const FavoritesControls& controls);
 
-// Binds the window's favourites bar and custom-site panel to the routines above, which work on
-// that window from then on.
-void ConnectFavorites(QWidget* window);
+  // Fills the eight slots from url.txt and UrlIco. Icons that are missing are fetched in the
+  // background and appear on their buttons as they arrive.
+  void Build();
+  // Saves the panel's text as url.txt, renews every icon and rebuilds the bar. Runs on a worker.
+  void Refresh(std::string panelText);
+  // The click of "确定": starts Refresh on a worker; ignored while a save runs.
+  void Save();
+  // The click of "自定义": shows or hides the custom-site panel.
+  void ToggleCustomSitePanel();
+  // The click of slot button 1 to 8: opens the slot's address in the browser.
+  void OpenSiteShortcut(int slot) const;
+
+  // The eight slot addresses of the last build (empty before the first).
+  const std::vector<std::string>& Urls() const { return urls_; }
+  // True while a save or a background icon fetch runs.
+  bool Busy() const { return saving_ || iconFetch_.Running(); }
+  // Stops the background work and drops what it would still show; the window's teardown
+  // begins with it.
+  void Close() { session_.Close(); }
+
+ private:
+  struct MissingIcon {
+    int line;
+    std::string siteAddress;
+  };
+  void FetchMissingIcons(const std::vector<MissingIcon>& missing);
+  void ShowIcon(int slot, const std::string& bytes);
+  void FinishSave();
+
+  FavoritesControls controls_;
+  std::vector<std::string> urls_;  // replaced whole by every build
+  bool saving_ = false;
+  // Declared last: closed first, so no routine outlives the members above.
+  platform::ui::Session session_;
+  platform::Worker& iconFetch_ = session_.NewWorker();
+  platform::Worker& refresh_ = session_.NewWorker();
+};

@@ -14,39 +14,12 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QPointer>
 #include <QScrollBar>
 #include <QTimer>
 
 #include <malloc.h>
 
 namespace {
-
-// The window whose home page holds the notepad: handed over by ConnectNotes.
-QPointer<QWidget> notesWindow;
-
-// The name last put into the name box: a different text there is the user's own.
-class NotesState : public QObject {
- public:
-  explicit NotesState(QWidget* window) : QObject(window) { setObjectName(kName); }
-  static constexpr const char* kName = "NotesState";
-  std::string suggestedName;
-  bool suggested = false;
-};
-
-NotesState* StateOf(QWidget* window) {
-  auto* state = dynamic_cast<NotesState*>(
-      window->findChild<QObject*>(NotesState::kName, Qt::FindDirectChildrenOnly));
-  return state ? state : new NotesState(window);
-}
-
-template <class Control>
-Control* WindowControl(std::string_view name) {
-  QWidget* window = notesWindow.data();
-  return window ? platform::ui::Find<Control>(window, name) : nullptr;
-}
-QLineEdit* NameBox() { return WindowControl<QLineEdit>("编辑框_新建"); }
-QListWidget* NotesList() { return WindowControl<QListWidget>("列表框EX2"); }
 
 std::string NotePath(std::string_view fileName) { return NotesFolder() + "\\" + std::string(fileName); }
 
@@ -69,35 +42,6 @@ const QImage& NoteImage() {
   return image;
 }
 
-void Relist(bool renewTypedName) {
-  QWidget* window = notesWindow.data();
-  if (!window) return;
-  NotesState* state = StateOf(window);
-  if (QLineEdit* box = NameBox()) {
-    const std::string current = platform::ui::Text(box);
-    if (renewTypedName || !state->suggested || current == state->suggestedName) {
-      state->suggestedName = SuggestedNoteName();
-      state->suggested = true;
-      platform::ui::SetText(box, state->suggestedName);
-    }
-  }
-
-  platform::CreateFolder(NotesFolder());
-  QListWidget* list = NotesList();
-  if (!list) return;
-  const std::string selected = OnDiskName(list, list->currentRow());
-  const int scrolled = list->verticalScrollBar()->value();
-  list->clear();
-  for (const platform::FolderEntry& note : platform::ListFolderEntries(NotesFolder(), "*.txt")) {
-    const int row = platform::ui::AddItem(list, note.name, NoteImage());
-    list->item(row)->setData(kOnDiskNameRole, QByteArray::fromStdString(note.nativeName));
-    if (!selected.empty() && note.nativeName == selected) list->setCurrentRow(row);
-  }
-  // The list stays where the user scrolled it.
-  list->doItemsLayout();
-  list->verticalScrollBar()->setValue(scrolled);
-}
-
 }  // namespace
 
 std::string NotesFolder() { return platform::ProgramFolder() + "\\note"; }
@@ -117,16 +61,55 @@ bool IsNoteNameInsideFolder(std::string_view name) {
   return true;
 }
 
-void ListNotes() { Relist(false); }
+void OpenNotesFolder() { platform::OpenWithShell(NotesFolder(), "explore"); }
 
-void NewNote() {
-  QLineEdit* box = NameBox();
-  if (!box) return;
-  const std::string name = platform::ui::Text(box);
+bool TrimWorkingSet(int processId) {
+  if (processId != 0 && processId != platform::CurrentProcessId()) return false;
+  malloc_trim(0);
+  return true;
+}
+
+Notepad::Notepad(QWidget* window, const NotesControls& controls) : window_(window), controls_(controls) {
+  QObject::connect(controls_.create, &QAbstractButton::clicked, controls_.create, [this] { NewNote(); });
+  QObject::connect(controls_.locate, &QAbstractButton::clicked, controls_.locate, &OpenNotesFolder);
+  QObject::connect(controls_.remove, &QAbstractButton::clicked, controls_.remove, [this] { DeleteNote(); });
+  QObject::connect(controls_.list, &QListWidget::itemActivated, controls_.list,
+                   [this](QListWidgetItem* item) { OpenNote(controls_.list->row(item)); });
+  QObject::connect(controls_.timer, &QTimer::timeout, controls_.timer, [this] { OnNotesTimer(); });
+}
+
+void Notepad::Relist(bool renewTypedName) {
+  QLineEdit* box = controls_.nameBox;
+  const std::string current = platform::ui::Text(box);
+  if (renewTypedName || !suggested_ || current == suggestedName_) {
+    suggestedName_ = SuggestedNoteName();
+    suggested_ = true;
+    platform::ui::SetText(box, suggestedName_);
+  }
+
+  platform::CreateFolder(NotesFolder());
+  QListWidget* list = controls_.list;
+  const std::string selected = OnDiskName(list, list->currentRow());
+  const int scrolled = list->verticalScrollBar()->value();
+  list->clear();
+  for (const platform::FolderEntry& note : platform::ListFolderEntries(NotesFolder(), "*.txt")) {
+    const int row = platform::ui::AddItem(list, note.name, NoteImage());
+    list->item(row)->setData(kOnDiskNameRole, QByteArray::fromStdString(note.nativeName));
+    if (!selected.empty() && note.nativeName == selected) list->setCurrentRow(row);
+  }
+  // The list stays where the user scrolled it.
+  list->doItemsLayout();
+  list->verticalScrollBar()->setValue(scrolled);
+}
+
+void Notepad::ListNotes() { Relist(false); }
+
+void Notepad::NewNote() {
+  const std::string name = platform::ui::Text(controls_.nameBox);
   const std::string path = NotePath(name + ".txt");
   if (!IsNoteNameInsideFolder(name) || platform::PathExists(path) ||
       !platform::WriteWholeFile(path, "")) {
-    ShowMessage("无法新建TXT文档，请检查是否存在同名文件或文件名是否正确！", platform::BoxButtons::Ok, notesWindow.data());
+    ShowMessage("无法新建TXT文档，请检查是否存在同名文件或文件名是否正确！", platform::BoxButtons::Ok, window_);
     return;
   }
   platform::OpenWithShell(path, "edit");
@@ -134,20 +117,18 @@ void NewNote() {
   Relist(true);
 }
 
-void OpenNote(int index) {
-  QListWidget* list = NotesList();
-  if (!list || index < 0 || index >= list->count()) return;
+void Notepad::OpenNote(int index) const {
+  QListWidget* list = controls_.list;
+  if (index < 0 || index >= list->count()) return;
   platform::OpenNativeWithShell(OnDiskPath(OnDiskName(list, index)), "edit");
 }
 
-void OpenNotesFolder() { platform::OpenWithShell(NotesFolder(), "explore"); }
-
-void DeleteNote() {
-  QListWidget* list = NotesList();
-  if (!list || list->currentRow() < 0) return;
+void Notepad::DeleteNote() {
+  QListWidget* list = controls_.list;
+  if (list->currentRow() < 0) return;
   const std::string name = platform::ui::ItemText(list, list->currentRow());
   const std::string onDiskName = OnDiskName(list, list->currentRow());
-  if (ShowMessage("真的要删除 " + name + " 吗？", platform::BoxButtons::YesNo, notesWindow.data()) != platform::BoxAnswer::Yes) return;
+  if (ShowMessage("真的要删除 " + name + " 吗？", platform::BoxButtons::YesNo, window_) != platform::BoxAnswer::Yes) return;
   if (!platform::DeleteNativeFile(OnDiskPath(onDiskName))) return;
   // The timer may have relisted while the question was open: find the note again.
   for (int row = 0; row < list->count(); ++row) {
@@ -158,40 +139,12 @@ void DeleteNote() {
   }
 }
 
-void OnNotesTimer() {
+void Notepad::OnNotesTimer() {
   TrimWorkingSet();
-  QWidget* window = notesWindow.data();
-  if (!window) return;
-  if (window->windowFlags() & Qt::WindowStaysOnTopHint) {
-    const bool shown = window->isVisible();
-    window->setWindowFlag(Qt::WindowStaysOnTopHint, false);
-    if (shown) window->show();  // changing the flags hides a shown window
+  if (window_->windowFlags() & Qt::WindowStaysOnTopHint) {
+    const bool shown = window_->isVisible();
+    window_->setWindowFlag(Qt::WindowStaysOnTopHint, false);
+    if (shown) window_->show();  // changing the flags hides a shown window
   }
   ListNotes();
-}
-
-bool TrimWorkingSet(int processId) {
-  if (processId != 0 && processId != platform::CurrentProcessId()) return false;
-  malloc_trim(0);
-  return true;
-}
-
-void ConnectNotes(QWidget* window) {
-  notesWindow = window;
-  if (!window) return;
-  auto connectClick = [window](std::string_view name, void (*routine)()) {
-    if (auto* button = WindowControl<QAbstractButton>(name)) {
-      QObject::connect(button, &QAbstractButton::clicked, window, routine);
-    }
-  };
-  connectClick("按钮5", NewNote);
-  connectClick("按钮4", OpenNotesFolder);
-  connectClick("按钮6", DeleteNote);
-  if (QListWidget* list = NotesList()) {
-    QObject::connect(list, &QListWidget::itemActivated, window,
-                     [list](QListWidgetItem* item) { OpenNote(list->row(item)); });
-  }
-  if (auto* timer = WindowControl<QTimer>("时钟1")) {
-    QObject::connect(timer, &QTimer::timeout, window, &OnNotesTimer);
-  }
 }

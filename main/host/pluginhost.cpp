@@ -11,13 +11,13 @@
 #include "platform/process.h"
 #include "platform/programfolder.h"
 #include "platform/ui/controls.h"
-#include "platform/ui/picturegroup.h"
 #include "plugins/contract/contract.h"
 
 #include <QApplication>
 #include <QCryptographicHash>
 #include <QListWidget>
 #include <QPointer>
+#include <QSignalBlocker>
 
 #include <dlfcn.h>
 
@@ -25,17 +25,7 @@
 
 #include <cstring>
 
-std::vector<PluginRecord> PluginTable;
-std::string CurrentToolText;
-
 namespace {
-
-// The window that hosts the plug-ins and the tool list's icons: handed over by ConnectPluginHost.
-QPointer<QWidget> hostWindow;
-platform::PictureGroup* toolIcons = nullptr;
-
-// Reserved host data block handed to every plug-in (arguments 5 and 9); its content is unused.
-char hostBlock[256];
 
 QWidget* WidgetOf(std::intptr_t handle) {
   if (handle <= 0) return nullptr;
@@ -44,10 +34,6 @@ QWidget* WidgetOf(std::intptr_t handle) {
 }
 
 std::intptr_t HandleOf(QWidget* widget) { return reinterpret_cast<std::intptr_t>(widget); }
-
-QWidget* HomePanel() {
-  return hostWindow ? platform::ui::Find(hostWindow.data(), "外形框_首页") : nullptr;
-}
 
 std::string RemoveAll(std::string text, std::string_view what) {
   for (size_t at; (at = text.find(what)) != std::string::npos;) text.erase(at, what.size());
@@ -81,7 +67,10 @@ std::vector<PluginRecord> ReadPluginRegistry(std::string_view registry, const st
   return records;
 }
 
-void LoadPlugins() {
+PluginHost::PluginHost(QWidget* window, const PluginHostControls& controls, ConfigWatchdog& watchdog)
+    : window_(window), controls_(controls), watchdog_(watchdog) {}
+
+void PluginHost::LoadPlugins() {
   PumpPendingInput();
   const std::string plugFolder = platform::ProgramFolder() + "\\plug";
   TextArray files;
@@ -91,42 +80,40 @@ void LoadPlugins() {
   std::stable_sort(files.begin(), files.end(), [](const std::string& a, const std::string& b) {
     return QByteArray::fromStdString(a).toUpper() < QByteArray::fromStdString(b).toUpper();
   });
-  PluginTable = ReadPluginRegistry(ReadTextFile(plugFolder + "\\setup.ini"), files, plugFolder);
-  if (PluginTable.empty()) {
-    {
-      WatchdogPause reading;  // start-up is not hung while the user reads why it stops
-      ShowMessageTo("加载PLUGS目录失败！请重启程序或重新安装！");
-    }
+  pluginTable_ = ReadPluginRegistry(ReadTextFile(plugFolder + "\\setup.ini"), files, plugFolder);
+  if (pluginTable_.empty()) {
+    // Start-up is not hung while the user reads why it stops.
+    watchdog_.WhilePaused([] { return ShowMessageTo("加载PLUGS目录失败！请重启程序或重新安装！"); });
     platform::ExitProcess(0);
     return;
   }
 
-  const QRect area = HomePanel() ? HomePanel()->geometry() : QRect();
-  for (PluginRecord& record : PluginTable) {
+  for (PluginRecord& record : pluginTable_) {
     if (record.autoStart == "1" && record.embedded == "0") {
       std::string descriptor;
-      record.window = LoadPlugin(record.path, HandleOf(hostWindow.data()), area.top(), area.left(),
-                                 area.height(), area.width(), descriptor);
+      record.window = LoadOverHomePanel(record.path, descriptor);
     }
   }
 
-  QWidget* window = hostWindow.data();
-  if (!window) return;
-  auto* toolList = platform::ui::Find<QListWidget>(window, "列表框EX_菜单");
+  QListWidget* toolList = controls_.toolList;
   const QSignalBlocker quiet(toolList);  // filling the list is no pick
-  toolIcons->Clear();
+  toolIcons_.Clear();
   toolList->clear();
-  platform::ui::AddItem(toolList, kHomeEntryText,
-                        LoadUiImage(*toolIcons, plugFolder + "\\ico\\home.png"));
-  for (size_t i = 0; i < PluginTable.size(); ++i) {
-    const std::string icon = plugFolder + "\\ico\\" + FileNameOfPath(PluginTable[i].path) + ".png";
-    platform::ui::AddItem(toolList, "    " + PluginTable[i].name, LoadUiImage(*toolIcons, icon),
+  platform::ui::AddItem(toolList, kHomeEntryText, LoadUiImage(toolIcons_, plugFolder + "\\ico\\home.png"));
+  for (size_t i = 0; i < pluginTable_.size(); ++i) {
+    const std::string icon = plugFolder + "\\ico\\" + FileNameOfPath(pluginTable_[i].path) + ".png";
+    platform::ui::AddItem(toolList, "    " + pluginTable_[i].name, LoadUiImage(toolIcons_, icon),
                           static_cast<std::int64_t>(i + 1));
   }
 }
 
-std::intptr_t LoadPlugin(std::string_view path, std::intptr_t /*hostWindowHandle*/, int top, int left,
-                         int height, int width, std::string& descriptor) {
+std::intptr_t PluginHost::LoadOverHomePanel(const std::string& path, std::string& descriptor) {
+  const QRect area = controls_.homePanel->geometry();
+  return LoadPlugin(path, HandleOf(window_), area.top(), area.left(), area.height(), area.width(), descriptor);
+}
+
+std::intptr_t PluginHost::LoadPlugin(std::string_view path, std::intptr_t /*hostWindowHandle*/, int top, int left,
+                                     int height, int width, std::string& descriptor) {
   // Loaded by its absolute path and never unloaded: its widgets live on in this process. A cut
   // or damaged library is one that cannot be loaded.
   void* library = platform::LoadLibraryFile(path);
@@ -141,11 +128,11 @@ std::intptr_t LoadPlugin(std::string_view path, std::intptr_t /*hostWindowHandle
   const std::string token(kPluginHandshakeToken);
   const std::intptr_t handle =
       loadPlug(std::string(kHostTitle).c_str(), std::string(kHostVersion).c_str(), folder.c_str(),
-               HandleOf(hostWindow.data()), reinterpret_cast<std::intptr_t>(hostBlock),
-               &descriptorAddress, token.c_str(), "", sizeof hostBlock);
+               HandleOf(window_), reinterpret_cast<std::intptr_t>(hostBlock_), &descriptorAddress,
+               token.c_str(), "", sizeof hostBlock_);
   descriptor = CopyTextAt(descriptorAddress);
   if (ContainsText(descriptor, "[是否嵌入]1[/是否嵌入]")) {
-    EmbedWindow(handle, HandleOf(hostWindow.data()));
+    EmbedWindow(handle, HandleOf(window_));
     FitWindowToArea(handle, top, left, height, width);
   }
   ShowPluginWindow(handle, true);
@@ -179,49 +166,39 @@ void ShowPluginWindow(std::intptr_t handle, bool show) {
       Qt::QueuedConnection);
 }
 
-void HideAllPluginWindows() {
-  for (const PluginRecord& record : PluginTable) ShowPluginWindow(record.window, false);
-}
-
-void ShowOnlyPlugin(int number) {
-  for (size_t i = 0; i < PluginTable.size(); ++i)
-    ShowPluginWindow(PluginTable[i].window, static_cast<int>(i + 1) == number);
-}
-
 std::string CopyTextAt(std::intptr_t address) {
   if (!address) return {};
   const char* text = reinterpret_cast<const char*>(address);
   return std::string(text, std::strlen(text));
 }
 
-void ConnectPluginHost(QWidget* window, platform::PictureGroup& icons) {
-  hostWindow = window;
-  toolIcons = &icons;
+void PluginHost::HideAllPluginWindows() {
+  for (const PluginRecord& record : pluginTable_) ShowPluginWindow(record.window, false);
 }
 
-void OnToolListSelect(int entryIndex) {
-  QWidget* window = hostWindow.data();
-  if (!window) return;
-  auto* toolList = platform::ui::Find<QListWidget>(window, "列表框EX_菜单");
-  CurrentToolText = platform::ui::ItemText(toolList, entryIndex - 1);
-  QWidget* browserFrame = platform::ui::Find(window, "图片框_浏览框");
-  if (browserFrame) browserFrame->hide();
+void PluginHost::ShowOnlyPlugin(int number) {
+  for (size_t i = 0; i < pluginTable_.size(); ++i)
+    ShowPluginWindow(pluginTable_[i].window, static_cast<int>(i + 1) == number);
+}
 
-  if (ContainsText(RemoveAll(CurrentToolText, " "), "首页")) {
-    if (browserFrame) browserFrame->show();
+void PluginHost::OnToolListSelect(int entryIndex) {
+  QListWidget* toolList = controls_.toolList;
+  currentToolText_ = platform::ui::ItemText(toolList, entryIndex - 1);
+  controls_.browserFrame->hide();
+
+  if (ContainsText(RemoveAll(currentToolText_, " "), "首页")) {
+    controls_.browserFrame->show();
     HideAllPluginWindows();
-    if (HomePanel()) HomePanel()->update();
+    controls_.homePanel->update();
     return;
   }
   const std::int64_t number = platform::ui::ItemValue(toolList, entryIndex - 1);
-  if (number <= 0 || number > static_cast<std::int64_t>(PluginTable.size())) return;
-  PluginRecord& record = PluginTable[number - 1];
+  if (number <= 0 || number > static_cast<std::int64_t>(pluginTable_.size())) return;
+  PluginRecord& record = pluginTable_[number - 1];
 
   if (record.window == 0 || record.embedded == "0") {
-    const QRect area = HomePanel() ? HomePanel()->geometry() : QRect();
     std::string descriptor;
-    record.window = LoadPlugin(record.path, HandleOf(window), area.top(), area.left(), area.height(),
-                               area.width(), descriptor);
+    record.window = LoadOverHomePanel(record.path, descriptor);
     // Kept as it stands: the registry digest is taken without line breaks, so this only
     // fires for a plug-in whose descriptor equals its registry block exactly.
     if (DescriptorDigest(descriptor) == record.digest) {

@@ -11,16 +11,7 @@
 #include <QLabel>
 #include <QScreen>
 
-#include <atomic>
-
 using platform::ui::Kind;
-
-namespace {
-
-// Written on the window thread only; read from workers for message owners.
-std::atomic<LoadingWindow*> current{nullptr};
-
-}  // namespace
 
 LoadingWindow::LoadingWindow() {
   platform::ui::BuildWindow(this, kProgramTitle, {kLoadingWindowWidth, kLoadingWindowHeight}, {
@@ -28,16 +19,11 @@ LoadingWindow::LoadingWindow() {
       {"标签EX1", Kind::Label, {40, 300, 620, 40}, "正在载入", "", "status"},
       {"按钮6", Kind::Button, {kLoadingWindowWidth - 110, 350, 90, 32}, "退出"},
   });
-  platform::ui::Find<QLabel>(this, "标签EX1")->setAlignment(Qt::AlignCenter);
-  connect(platform::ui::Find<QAbstractButton>(this, "按钮6"), &QAbstractButton::clicked, this,
+  status_ = platform::ui::Require<QLabel>(this, "标签EX1");
+  status_->setAlignment(Qt::AlignCenter);
+  connect(platform::ui::Require<QAbstractButton>(this, "按钮6"), &QAbstractButton::clicked, this,
           &ExitFromLoadingWindow);
-  current = this;
   OnLoadingWindowCreated(this);
-}
-
-LoadingWindow::~LoadingWindow() {
-  LoadingWindow* self = this;
-  current.compare_exchange_strong(self, nullptr);
 }
 
 void LoadingWindow::closeEvent(QCloseEvent* event) { event->ignore(); }
@@ -53,27 +39,23 @@ void OnLoadingWindowCreated(LoadingWindow* window) {
 
 void ExitFromLoadingWindow() { platform::ExitProcess(0); }
 
-void ShowLoadingWindow() {
-  if (current) return;
+void LoadingScreen::Show() {
+  if (window_) return;
   auto* window = new LoadingWindow;
+  window_ = window;
   window->setAttribute(Qt::WA_DeleteOnClose, false);
   window->show();
   QApplication::processEvents();
 }
 
-void SetLoadingStatus(std::string_view text) {
-  platform::ui::OnWindowThread([text = std::string(text)] {
-    LoadingWindow* window = current;
-    QWidget* status = window ? platform::ui::Find(window, "标签EX1") : nullptr;
-    if (!status) return;
-    platform::ui::SetText(status, text);
+void LoadingScreen::SetStatus(std::string_view text) {
+  platform::ui::OnWindowThread(&context_, [this, text = std::string(text)] {
+    LoadingWindow* window = window_;
+    if (!window) return;
+    platform::ui::SetText(window->Status(), text);
     // The next start-up step holds the window thread (a download): paint the line now.
-    status->repaint();
+    window->Status()->repaint();
   });
 }
 
-void DestroyLoadingWindow() { delete current.exchange(nullptr); }
-
-LoadingWindow* CurrentLoadingWindow() { return current; }
-
-QWidget* LoadMessageOwner() { return current.load(); }
+void LoadingScreen::Destroy() { delete window_.exchange(nullptr); }

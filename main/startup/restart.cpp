@@ -5,38 +5,15 @@
 #include "platform/process.h"
 #include "platform/programfolder.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
 #include <vector>
 
-std::atomic<int> StartupFinished{0};
-
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-// Load time: the steady clock, stopped while a message of a load is on screen. Kept on the heap
-// and never freed, because watchdog threads may still wait on it while the program exits.
-struct LoadClock {
-  std::mutex mutex;
-  std::condition_variable changed;
-  int pauses = 0;
-  Clock::duration paused{};
-  Clock::time_point pausedSince;
-  std::chrono::milliseconds delay{18000};
-  std::vector<std::weak_ptr<WatchdogState>> watchdogs;
-
-  Clock::duration Now() const {  // with the mutex held
-    const Clock::time_point now = Clock::now();
-    return now.time_since_epoch() - paused - (pauses > 0 ? now - pausedSince : Clock::duration{});
-  }
-};
-
-LoadClock& TheLoadClock() {
-  static LoadClock* clock = new LoadClock;
-  return *clock;
-}
 
 // Single quotes keep every character of a name as it is; a quote inside ends, escapes, reopens.
 std::string ShellQuoted(std::string_view text) {
@@ -50,6 +27,43 @@ std::string ShellQuoted(std::string_view text) {
 struct WatchdogState {
   Clock::duration startedAt{};
   bool stopped = false;
+};
+
+// Load time: the steady clock, stopped while a message of a load is on screen. Shared with the
+// watchdog threads, which may still wait on it while the program exits.
+struct ConfigWatchdog::LoadClock {
+  std::mutex mutex;
+  std::condition_variable changed;
+  int pauses = 0;
+  Clock::duration paused{};
+  Clock::time_point pausedSince;
+  std::chrono::milliseconds delay{18000};
+  std::vector<std::weak_ptr<WatchdogState>> watchdogs;
+  std::atomic<bool> startupFinished{false};
+
+  Clock::duration Now() const {  // with the mutex held
+    const Clock::time_point now = Clock::now();
+    return now.time_since_epoch() - paused - (pauses > 0 ? now - pausedSince : Clock::duration{});
+  }
+
+  // A watchdog thread's body.
+  static void Watch(const std::shared_ptr<LoadClock>& clock, const WatchdogHandle& watchdog) {
+    {
+      std::unique_lock lock(clock->mutex);
+      for (;;) {
+        if (watchdog->stopped) return;
+        if (clock->pauses > 0) {
+          clock->changed.wait(lock);
+          continue;
+        }
+        const Clock::duration left = watchdog->startedAt + clock->delay - clock->Now();
+        if (left <= Clock::duration::zero()) break;
+        clock->changed.wait_for(lock, left);
+      }
+      watchdog->stopped = true;
+    }
+    if (!clock->startupFinished) RestartProgram();
+  }
 };
 
 std::string RestartScriptText(int seconds, std::string_view nativeProgramPath) {
@@ -81,73 +95,57 @@ void RestartProgram(int seconds) {
   EndOwnProcess();
 }
 
-WatchdogHandle StartConfigWatchdog() {
+ConfigWatchdog::ConfigWatchdog() : clock_(std::make_shared<LoadClock>()) {}
+
+ConfigWatchdog::~ConfigWatchdog() { StopAll(); }
+
+bool ConfigWatchdog::StartupFinished() const { return clock_->startupFinished; }
+
+void ConfigWatchdog::SetStartupFinished(bool finished) { clock_->startupFinished = finished; }
+
+WatchdogHandle ConfigWatchdog::Start() {
   auto watchdog = std::make_shared<WatchdogState>();
-  LoadClock& clock = TheLoadClock();
   {
-    std::lock_guard lock(clock.mutex);
-    watchdog->startedAt = clock.Now();
-    std::erase_if(clock.watchdogs, [](const auto& weak) { return weak.expired(); });
-    clock.watchdogs.push_back(watchdog);
+    std::lock_guard lock(clock_->mutex);
+    watchdog->startedAt = clock_->Now();
+    std::erase_if(clock_->watchdogs, [](const auto& weak) { return weak.expired(); });
+    clock_->watchdogs.push_back(watchdog);
   }
-  std::thread(ConfigWatchdog, watchdog).detach();
+  std::thread(&LoadClock::Watch, clock_, watchdog).detach();
   return watchdog;
 }
 
-void ConfigWatchdog(WatchdogHandle watchdog) {
-  LoadClock& clock = TheLoadClock();
-  {
-    std::unique_lock lock(clock.mutex);
-    for (;;) {
-      if (watchdog->stopped) return;
-      if (clock.pauses > 0) {
-        clock.changed.wait(lock);
-        continue;
-      }
-      const Clock::duration left = watchdog->startedAt + clock.delay - clock.Now();
-      if (left <= Clock::duration::zero()) break;
-      clock.changed.wait_for(lock, left);
-    }
-    watchdog->stopped = true;
-  }
-  if (StartupFinished == 0) RestartProgram();
-}
-
-bool StopConfigWatchdog(const WatchdogHandle& watchdog) {
+bool ConfigWatchdog::Stop(const WatchdogHandle& watchdog) {
   if (!watchdog) return false;
-  LoadClock& clock = TheLoadClock();
-  std::lock_guard lock(clock.mutex);
+  std::lock_guard lock(clock_->mutex);
   const bool wasWaiting = !watchdog->stopped;
   watchdog->stopped = true;
-  clock.changed.notify_all();
+  clock_->changed.notify_all();
   return wasWaiting;
 }
 
-WatchdogPause::WatchdogPause() {
-  LoadClock& clock = TheLoadClock();
-  std::lock_guard lock(clock.mutex);
-  if (clock.pauses++ == 0) clock.pausedSince = Clock::now();
-}
-
-WatchdogPause::~WatchdogPause() {
-  LoadClock& clock = TheLoadClock();
-  std::lock_guard lock(clock.mutex);
-  if (--clock.pauses == 0) clock.paused += Clock::now() - clock.pausedSince;
-  clock.changed.notify_all();
-}
-
-void SetConfigWatchdogDelay(std::chrono::milliseconds delay) {
-  LoadClock& clock = TheLoadClock();
-  std::lock_guard lock(clock.mutex);
-  clock.delay = delay;
-  clock.changed.notify_all();
-}
-
-void StopAllConfigWatchdogs() {
-  LoadClock& clock = TheLoadClock();
-  std::lock_guard lock(clock.mutex);
-  for (const auto& weak : clock.watchdogs)
+void ConfigWatchdog::StopAll() {
+  std::lock_guard lock(clock_->mutex);
+  for (const auto& weak : clock_->watchdogs)
     if (const WatchdogHandle watchdog = weak.lock()) watchdog->stopped = true;
-  clock.watchdogs.clear();
-  clock.changed.notify_all();
+  clock_->watchdogs.clear();
+  clock_->changed.notify_all();
+}
+
+void ConfigWatchdog::SetDelay(std::chrono::milliseconds delay) {
+  std::lock_guard lock(clock_->mutex);
+  clock_->delay = delay;
+  clock_->changed.notify_all();
+}
+
+platform::BoxAnswer ConfigWatchdog::WhilePaused(const std::function<platform::BoxAnswer()>& question) {
+  {
+    std::lock_guard lock(clock_->mutex);
+    if (clock_->pauses++ == 0) clock_->pausedSince = Clock::now();
+  }
+  const platform::BoxAnswer answer = question();
+  std::lock_guard lock(clock_->mutex);
+  if (--clock_->pauses == 0) clock_->paused += Clock::now() - clock_->pausedSince;
+  clock_->changed.notify_all();
+  return answer;
 }

@@ -1,13 +1,12 @@
 #pragma once
 // Restarting the program, and the watchdog that restarts a hung configuration load.
-#include <atomic>
+#include "platform/messagebox.h"
+
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
-
-// Start-up is complete; cleared by each start-up configuration load, set by StartUp at its end.
-extern std::atomic<int> StartupFinished;
 
 inline constexpr std::string_view kRestartScriptName = "Restart.bat";
 
@@ -23,26 +22,36 @@ std::string ShortPathOf(std::string_view path);
 // Ends a process with exit code 0; no id (or the own id) ends the own process.
 bool EndOwnProcess(int processId = 0);
 
-// One configuration load's watchdog.
+// The watchdogs of a program's configuration loads, the load time they count and whether
+// start-up has finished. A watchdog that fires after this object has gone still finds them.
 struct WatchdogState;
 using WatchdogHandle = std::shared_ptr<WatchdogState>;
-// Starts a watchdog thread: after the delay of load time it restarts the program unless
-// StartupFinished is set. Time while a message of the load is on screen does not count.
-WatchdogHandle StartConfigWatchdog();
-// The watchdog's thread body.
-void ConfigWatchdog(WatchdogHandle watchdog);
-// Ends the watchdog; true when it was still waiting.
-bool StopConfigWatchdog(const WatchdogHandle& watchdog);
-
-// While one of these lives (a message or question of a load is on screen), no watchdog counts.
-class WatchdogPause {
+class ConfigWatchdog {
  public:
-  WatchdogPause();
-  ~WatchdogPause();
-  WatchdogPause(const WatchdogPause&) = delete;
-  WatchdogPause& operator=(const WatchdogPause&) = delete;
-};
+  ConfigWatchdog();
+  // Stops every watchdog that still waits.
+  ~ConfigWatchdog();
+  ConfigWatchdog(const ConfigWatchdog&) = delete;
+  ConfigWatchdog& operator=(const ConfigWatchdog&) = delete;
 
-// Tests: a shorter delay than 18 seconds, and stopping every watchdog that still waits.
-void SetConfigWatchdogDelay(std::chrono::milliseconds delay);
-void StopAllConfigWatchdogs();
+  // Start-up is complete; cleared by each start-up configuration load, set by start-up at its end.
+  bool StartupFinished() const;
+  void SetStartupFinished(bool finished);
+
+  // Starts a watchdog thread: after the delay of load time it restarts the program unless
+  // start-up has finished. Time while a message of the load is on screen does not count.
+  WatchdogHandle Start();
+  // Ends the watchdog; true when it was still waiting.
+  bool Stop(const WatchdogHandle& watchdog);
+  // Stops every watchdog that still waits.
+  void StopAll();
+  // Tests: a shorter delay than 18 seconds.
+  void SetDelay(std::chrono::milliseconds delay);
+  // Asks the question (a message or question of a load on screen) with no watchdog counting
+  // meanwhile, and gives its answer.
+  platform::BoxAnswer WhilePaused(const std::function<platform::BoxAnswer()>& question);
+
+ private:
+  struct LoadClock;
+  std::shared_ptr<LoadClock> clock_;
+};

@@ -2,14 +2,12 @@
 
 #include "common/messages.h"
 #include "common/processquery.h"
-#include "main/config/configdisplay.h"
 #include "main/config/remoteconfig.h"
 #include "main/home/favorites.h"
 #include "main/home/notes.h"
 #include "main/host/pluginhost.h"
 #include "main/startup/instance.h"
 #include "main/startup/loadingwindow.h"
-#include "main/startup/restart.h"
 #include "main/startup/shortcut.h"
 #include "platform/desktop.h"
 #include "platform/files.h"
@@ -22,14 +20,10 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QListWidget>
-#include <QPointer>
 #include <QSignalBlocker>
 #include <QThread>
 
 namespace {
-
-// The program's window: handed over by ConnectStartUp.
-QPointer<QWidget> startWindow;
 
 std::string RunLogPath() { return platform::ProgramFolder() + "\\rz.log"; }
 
@@ -45,9 +39,10 @@ void WaitProcessingMessages(int milliseconds) {
 
 }  // namespace
 
-void ConnectStartUp(QWidget* window) { startWindow = window; }
+StartUpRoutine::StartUpRoutine(QWidget* window, const StartUpControls& controls, const StartUpFeatures& features)
+    : window_(window), controls_(controls), features_(features) {}
 
-void StartUp() {
+void StartUpRoutine::StartUp() {
   if (!EnsureSingleInstance(kInstanceEventName, true, "只能打开一个VelmoraTradelark！", platform::BoxIcon::Information)) return;
   if (platform::IsArchiveToolFolder(platform::ProgramFolder())) {
     ShowMessage("非常抱歉 亲，本软件不支持在压缩包内直接打开，麻烦您解压出来再打开~");
@@ -61,44 +56,37 @@ void StartUp() {
   platform::DeleteFile(RunLogPath());
   WriteRunLog("程序运行");
 
-  ShowLoadingWindow();
-  QWidget* window = startWindow.data();
-  if (window) {
-    ConfigRefreshTimer();
-    platform::ui::SetText(platform::ui::Find(window, "标签EX版本信息"), "版本:" + std::string(kProgramVersion));
-    window->setWindowTitle(platform::ToQString(kProgramTitle));
-  }
-  SetLoadingStatus("正在载入运行数据...");
+  LoadingScreen& loading = features_.loading;
+  loading.Show();
+  platform::ui::SetText(controls_.versionLine, "版本:" + std::string(kProgramVersion));
+  window_->setWindowTitle(platform::ToQString(kProgramTitle));
+  loading.SetStatus("正在载入运行数据...");
 
-  LoadRemoteConfig(PrimaryConfigAddress());
+  features_.config.Load(PrimaryConfigAddress());
   WriteRunLog("连接服务器成功");
-  SetLoadingStatus("正在加载程序关键模块...");
-  LoadPlugins();
+  loading.SetStatus("正在加载程序关键模块...");
+  features_.plugins.LoadPlugins();
   WriteRunLog("初始化Pug完成");
   BuildHomePage();
   WriteRunLog("组件初始化完成");
   WaitProcessingMessages(500);
-  DestroyLoadingWindow();
-  StartupFinished = 1;
+  loading.Destroy();
+  features_.config.Watchdog().SetStartupFinished(true);
 }
 
-void BuildHomePage() {
-  BuildFavoritesBar();
-  ListNotes();
-  QWidget* window = startWindow.data();
-  if (!window) return;
-  QWidget* frame = platform::ui::Find(window, "图片框_浏览框");
-  QWidget* browser = platform::ui::Find(window, "超文本浏览框1");
-  if (frame && browser) {
-    browser->setGeometry(-2, -2, frame->width() + 50, frame->height() + 50);
-    frame->setStyleSheet(QStringLiteral("background-color: #ffffff;"));
-    browser->raise();
-  }
-  CurrentToolText = "      首   页";
-  if (auto* tools = platform::ui::Find<QListWidget>(window, "列表框EX_菜单"); tools && tools->count() > 0) {
+void StartUpRoutine::BuildHomePage() {
+  features_.favorites.Build();
+  features_.notes.ListNotes();
+  QWidget* frame = controls_.browserFrame;
+  QWidget* browser = controls_.browser;
+  browser->setGeometry(-2, -2, frame->width() + 50, frame->height() + 50);
+  frame->setStyleSheet(QStringLiteral("background-color: #ffffff;"));
+  browser->raise();
+  features_.plugins.SetCurrentToolText("      首   页");
+  if (QListWidget* tools = controls_.toolList; tools->count() > 0) {
     const QSignalBlocker quiet(tools);  // marking the entry is no pick
     tools->setCurrentRow(0);
   }
-  if (QWidget* home = platform::ui::Find(window, "外形框_首页")) home->update();
-  window->setWindowFlag(Qt::WindowStaysOnTopHint, true);
+  controls_.homePanel->update();
+  window_->setWindowFlag(Qt::WindowStaysOnTopHint, true);
 }

@@ -12,44 +12,11 @@
 #include "platform/programfolder.h"
 #include "platform/worker.h"
 
-#include <mutex>
-
 namespace {
 
 std::string InProgramFolder(std::string_view name) { return platform::ProgramFolder() + "\\" + std::string(name); }
 
-// A message of the load: no watchdog counts while the user reads it.
-platform::BoxAnswer ShowLoadMessage(std::string_view text, platform::BoxButtons buttons, QWidget* owner) {
-  WatchdogPause reading;
-  return ShowMessage(text, buttons, owner);
-}
-
 void EndProgram() { platform::ExitProcess(0); }
-
-// The configured file is fetched on a worker of its own, so no load waits for it (a slow server
-// held the watched start-up load until the watchdog restarted the program). It is only stored:
-// written afresh, so it never keeps an execute permission. A fetch still running is left to end
-// rather than started again; a stopped one writes nothing.
-std::mutex autoRunMutex;
-
-platform::Worker& AutoRunWorker() {
-  static platform::Worker worker;
-  return worker;
-}
-
-void FetchAutoRunFile(std::string_view address) {
-  const std::lock_guard lock(autoRunMutex);
-  platform::Worker& worker = AutoRunWorker();
-  if (worker.Running()) return;
-  platform::CreateFolder(InProgramFolder("temp"));
-  worker.Start([address = std::string(address),
-                path = InProgramFolder("temp\\temp" + std::string(platform::kProgramSuffix))] {
-    const ByteSet body = HttpRequestBytes(address);
-    if (platform::StopRequested()) return;
-    platform::DeleteFile(path);
-    platform::WriteWholeFile(path, body);
-  });
-}
 
 bool StartUpdater() {
   return platform::StartProgram(InProgramFolder("Update" + std::string(platform::kProgramSuffix)),
@@ -76,21 +43,47 @@ bool OpenConfiguredPage(std::string_view address) {
   return platform::OpenWithShell(address);
 }
 
-bool AutoRunFetchRunning() {
-  const std::lock_guard lock(autoRunMutex);
-  return AutoRunWorker().Running();
+UpdateCheck::UpdateCheck(ConfigWatchdog& watchdog, const LoadingScreen& loading, platform::ui::Session& session,
+                         ConfigDisplay* display)
+    : watchdog_(watchdog), loading_(loading), session_(session), display_(display) {}
+
+// A message of the load: no watchdog counts while the user reads it.
+platform::BoxAnswer UpdateCheck::ShowLoadMessage(std::string_view text, platform::BoxButtons buttons,
+                                                 QWidget* owner) {
+  return watchdog_.WhilePaused([&] { return ShowMessage(text, buttons, owner); });
 }
 
-void StopAutoRunFetch() {
-  const std::lock_guard lock(autoRunMutex);
-  AutoRunWorker().Stop();
-  AutoRunWorker().Join();
+// The configured file is fetched on a worker of its own, so no load waits for it (a slow server
+// held the watched start-up load until the watchdog restarted the program). It is only stored:
+// written afresh, so it never keeps an execute permission. A fetch still running is left to end
+// rather than started again; a stopped one writes nothing.
+void UpdateCheck::FetchAutoRunFile(std::string_view address) {
+  const std::lock_guard lock(autoRunMutex_);
+  if (autoRun_.Running() || session_.Closed()) return;
+  platform::CreateFolder(InProgramFolder("temp"));
+  autoRun_.Start([address = std::string(address),
+                  path = InProgramFolder("temp\\temp" + std::string(platform::kProgramSuffix))] {
+    const ByteSet body = HttpRequestBytes(address);
+    if (platform::StopRequested()) return;
+    platform::DeleteFile(path);
+    platform::WriteWholeFile(path, body);
+  });
 }
 
-bool CheckForUpdate() {
-  const RemoteConfig config = CurrentRemoteConfig();
+bool UpdateCheck::AutoRunFetchRunning() const {
+  const std::lock_guard lock(autoRunMutex_);
+  return autoRun_.Running();
+}
+
+void UpdateCheck::StopAutoRunFetch() {
+  const std::lock_guard lock(autoRunMutex_);
+  autoRun_.Stop();
+  autoRun_.Join();
+}
+
+bool UpdateCheck::CheckForUpdate(const RemoteConfig& config) {
   if (config.masterSwitch == "0" || config.versionNotes == "0") {
-    ShowLoadMessage(config.switchOffNotice, platform::BoxButtons::Ok, LoadMessageOwner());
+    ShowLoadMessage(config.switchOffNotice, platform::BoxButtons::Ok, loading_.MessageOwner());
     if (!config.switchOffPage.empty()) OpenConfiguredPage(config.switchOffPage);
     EndProgram();
     return false;
@@ -112,22 +105,22 @@ bool CheckForUpdate() {
       return false;
     }
     const std::string question = "发现更新,更新消息：" + config.updateNotes + "\r\n请问是否更新？";
-    if (ShowLoadMessage(question, platform::BoxButtons::YesNo, LoadMessageOwner()) == platform::BoxAnswer::Yes) {
+    if (ShowLoadMessage(question, platform::BoxButtons::YesNo, loading_.MessageOwner()) == platform::BoxAnswer::Yes) {
       if (!isList) {
         OpenConfiguredPage(config.updateList);
         EndProgram();
         return false;
       }
       if (!platform::WriteWholeFile(listPath, UpdateListBytes(config))) {
-        ShowLoadMessage("尝试更新失败,请重试!", platform::BoxButtons::Ok, LoadMessageOwner());
+        ShowLoadMessage("尝试更新失败,请重试!", platform::BoxButtons::Ok, loading_.MessageOwner());
       } else if (!StartUpdater()) {
-        ShowLoadMessage("无法运行更新程序，请重新安装本软件！", platform::BoxButtons::Ok, LoadMessageOwner());
+        ShowLoadMessage("无法运行更新程序，请重新安装本软件！", platform::BoxButtons::Ok, loading_.MessageOwner());
       } else {
         EndProgram();
         return false;
       }
     }
   }
-  ApplyConfigDisplay(config);
+  if (display_) session_.Post([display = display_, config] { display->Apply(config); });
   return true;
 }

@@ -4,6 +4,7 @@
 #include "main/config/configcipher.h"
 #include "main/config/configtext.h"
 #include "main/config/remoteconfig.h"
+#include "main/startup/loadingwindow.h"
 #include "main/startup/restart.h"
 #include "main/update/update.h"
 #include "platform/ini.h"
@@ -55,17 +56,13 @@ class ConfigTest : public testsupport::ProgramFolderTest {
       }
       return answer();
     });
-    StartupFinished = 1;
-    FallbackCount = 0;
-    AcceptConfig({}, {});
+    loader.Watchdog().SetStartupFinished(true);
   }
   void TearDown() override {
-    StopAutoRunFetch();
-    StopAllConfigWatchdogs();
-    SetConfigWatchdogDelay(std::chrono::milliseconds(18000));
+    loader.Update().StopAutoRunFetch();
+    loader.Watchdog().StopAll();
     platform::SetShellHook(nullptr);
     platform::SetMessageBoxScript(nullptr);
-    StartupFinished = 1;
   }
 
   // Serves the path with the bytes (any other path: 404).
@@ -128,6 +125,9 @@ class ConfigTest : public testsupport::ProgramFolderTest {
   std::vector<platform::ShellCall> calls;
   bool startSucceeds = true;
   testsupport::LoopbackServer server{[this](const testsupport::RawRequest& request) { return AnswerFor(request); }};
+  // A load without the program's window, as the window's own loader runs it.
+  LoadingScreen loading;
+  ConfigLoader loader{loading};
 
  private:
   std::string AnswerFor(const testsupport::RawRequest& request) {

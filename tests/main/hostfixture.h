@@ -25,17 +25,16 @@ class MainWindowTest : public testsupport::ProgramFolderTest {
     window = std::make_unique<MainWindow>();
   }
   void TearDown() override {
-    for (const PluginRecord& record : PluginTable) {  // stand-alone windows have no parent
+    for (const PluginRecord& record : window->Plugins().PluginTable()) {  // stand-alone windows have no parent
       auto* widget = reinterpret_cast<QWidget*>(record.window);
       if (record.window > 0 && QApplication::allWidgets().contains(widget) && widget->isWindow()) delete widget;
     }
-    PluginTable.clear();
-    CurrentToolText.clear();
     window.reset();
     platform::SetMessageBoxScript({});
     platform::SetShellHook({});
   }
 
+  PluginHost& Host() { return window->Plugins(); }
   std::vector<std::string> ExitCodes() const {
     std::vector<std::string> codes;
     for (const auto& call : shellCalls)

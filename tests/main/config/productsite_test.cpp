@@ -34,17 +34,17 @@ TEST_F(ProductSite, ServesTheDefaultConfigurationAndPointsTheSettingsAtItself) {
   EXPECT_EQ(platform::ReadIni(setup, "TradelarkMain", "ProductServerAddress"), address);
   EXPECT_EQ(platform::ReadIni(setup, "TradelarkMain", "ProductSiteAddress"), address);
 
-  LoadRemoteConfig(PrimaryConfigAddress());
+  loader.Load(PrimaryConfigAddress());
   EXPECT_FALSE(Exited());
   EXPECT_TRUE(platform::ShownMessageBoxes().empty());
-  const RemoteConfig config = CurrentRemoteConfig();
+  const RemoteConfig config = loader.CurrentRemoteConfig();
   EXPECT_EQ(config.masterSwitch, "1");
   EXPECT_EQ(config.newestVersion, 20163223);
   EXPECT_EQ(config.homePage, address + "/index.html");
   EXPECT_EQ(config.refreshPeriod, "600000");
 
-  ReloadRemoteConfig();  // the fallback address serves it too
-  EXPECT_EQ(CurrentRemoteConfig().homePage, address + "/index.html");
+  loader.Reload();  // the fallback address serves it too
+  EXPECT_EQ(loader.CurrentRemoteConfig().homePage, address + "/index.html");
   EXPECT_FALSE(Exited());
 }
 

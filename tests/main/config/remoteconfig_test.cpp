@@ -29,7 +29,7 @@ class RemoteConfigLoad : public ConfigTest {
     const long long expiry = std::stoll(ToUnixSeconds()) + expiresIn;
     platform::WriteWholeFile(folder.file("RunSetup.vmc"), "[t=" + std::to_string(expiry) + "][" + Held(text));
   }
-  std::string Title() { return Readable(CurrentRemoteConfig().title); }
+  std::string Title() { return Readable(loader.CurrentRemoteConfig().title); }
   static std::string WithTitle(const std::string& title, const std::string& rest = "<托管URL>0</托管URL>") {
     return ConfigText("", rest + "<通用配置><软件标题>" + title + "</软件标题></通用配置>");
   }
@@ -37,7 +37,7 @@ class RemoteConfigLoad : public ConfigTest {
 
 TEST_F(RemoteConfigLoad, DownloadIsAcceptedAndKeptForADay) {
   Serve(kPrimary, Served(WithTitle("下载")));
-  LoadRemoteConfig(PrimaryConfigAddress());
+  loader.Load(PrimaryConfigAddress());
   EXPECT_EQ(Requested(), Paths{kPrimary});
   EXPECT_EQ(Title(), Readable("下载"));
   EXPECT_FALSE(Exited());
@@ -45,11 +45,11 @@ TEST_F(RemoteConfigLoad, DownloadIsAcceptedAndKeptForADay) {
   const std::string stamp = LocalCopyStamp(copy);
   EXPECT_NEAR(std::stoll(stamp) - std::stoll(ToUnixSeconds()), 86400, 2);
   EXPECT_EQ(copy, "[t=" + stamp + "][" + Held(WithTitle("下载")));
-  EXPECT_EQ(HeldConfig(), Held(WithTitle("下载")));
+  EXPECT_EQ(loader.HeldConfig(), Held(WithTitle("下载")));
 
   // The next start within the day reads the copy and asks nobody.
   Serve(kPrimary, Served(WithTitle("新的")));
-  LoadRemoteConfig(PrimaryConfigAddress());
+  loader.Load(PrimaryConfigAddress());
   EXPECT_EQ(Requested().size(), 1u);
   EXPECT_EQ(Title(), Readable("下载"));
 }
@@ -57,7 +57,7 @@ TEST_F(RemoteConfigLoad, DownloadIsAcceptedAndKeptForADay) {
 TEST_F(RemoteConfigLoad, LocalCopyExpiringThisSecondIsDownloadedAgain) {
   WriteLocalCopy(WithTitle("旧的"), 0);
   Serve(kPrimary, Served(WithTitle("下载")));
-  LoadRemoteConfig(PrimaryConfigAddress());
+  loader.Load(PrimaryConfigAddress());
   EXPECT_EQ(Requested(), Paths{kPrimary});
   EXPECT_EQ(Title(), Readable("下载"));
 }
@@ -81,7 +81,7 @@ TEST_F(RemoteConfigLoad, DamagedLocalCopyIsReplacedByADownload) {
     fs::remove(copy);
     c.make();
     const size_t before = Requested().size();
-    LoadRemoteConfig(PrimaryConfigAddress());
+    loader.Load(PrimaryConfigAddress());
     EXPECT_EQ(Requested().size(), before + 1);
     EXPECT_EQ(Title(), Readable("下载"));
     EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(copy)));
@@ -96,32 +96,32 @@ TEST_F(RemoteConfigLoad, LocalCopyPayloadMayHoldTheMarker) {
   text += "\r\n" + WithTitle("副本");
   ASSERT_EQ(Held(text).substr(0, 2), "][");
   WriteLocalCopy(text, 3600);
-  LoadRemoteConfig(PrimaryConfigAddress());
+  loader.Load(PrimaryConfigAddress());
   EXPECT_TRUE(Requested().empty());
-  EXPECT_EQ(HeldConfig(), Held(text));
+  EXPECT_EQ(loader.HeldConfig(), Held(text));
 }
 
 TEST_F(RemoteConfigLoad, CacheSwitchOffFetchesThePrimaryAddressAgain) {
   const std::string noCache = ConfigText("<是否开启本地缓存>0</是否开启本地缓存>");
   Serve(kPrimary, Served(noCache));
-  LoadRemoteConfig(PrimaryConfigAddress());  // expired (no) copy: two downloads
+  loader.Load(PrimaryConfigAddress());  // expired (no) copy: two downloads
   EXPECT_EQ(Requested(), (Paths{kPrimary, kPrimary}));
-  LoadRemoteConfig(PrimaryConfigAddress());  // current copy: one download all the same
+  loader.Load(PrimaryConfigAddress());  // current copy: one download all the same
   EXPECT_EQ(Requested().size(), 3u);
 }
 
 TEST_F(RemoteConfigLoad, InvalidDownloadKeepsTheLastValidCopyAndConfiguration) {
   Serve(kPrimary, Served(WithTitle("好的")));
   Serve(kFallback, Served(WithTitle("好的")));
-  LoadRemoteConfig(PrimaryConfigAddress());
+  loader.Load(PrimaryConfigAddress());
   const std::string goodCopy = LocalCopy();
-  const std::string goodHeld = HeldConfig();
+  const std::string goodHeld = loader.HeldConfig();
 
   for (const std::string& bad : {std::string(), Served("no signature"), std::string("plain junk")}) {
     Serve(kFallback, bad);
-    ReloadRemoteConfig();
+    loader.Reload();
     EXPECT_EQ(LocalCopy(), goodCopy);
-    EXPECT_EQ(HeldConfig(), goodHeld);
+    EXPECT_EQ(loader.HeldConfig(), goodHeld);
     EXPECT_EQ(Title(), Readable("好的"));
   }
   EXPECT_TRUE(platform::ShownMessageBoxes().empty());
@@ -130,9 +130,9 @@ TEST_F(RemoteConfigLoad, InvalidDownloadKeepsTheLastValidCopyAndConfiguration) {
 
 TEST_F(RemoteConfigLoad, FallbacksTwiceThenTheQuestionNoEndsTheProgram) {
   Answer(platform::BoxAnswer::No);
-  LoadRemoteConfig(PrimaryConfigAddress());
+  loader.Load(PrimaryConfigAddress());
   EXPECT_EQ(Requested(), (Paths{kPrimary, kSecond, kFallback, kSecond, kFallback, kSecond}));
-  EXPECT_EQ(FallbackCount, 2);
+  EXPECT_EQ(loader.FallbackCount(), 2);
   ASSERT_EQ(platform::ShownMessageBoxes().size(), 1u);
   const platform::MessageBoxCall box = platform::ShownMessageBoxes()[0];
   EXPECT_EQ(Readable(box.text), Readable("连接客户服务器失败。是否重新连接？"));
@@ -144,12 +144,12 @@ TEST_F(RemoteConfigLoad, FallbacksTwiceThenTheQuestionNoEndsTheProgram) {
 }
 
 TEST_F(RemoteConfigLoad, RetryYesLoadsTheFallbackAddressAfresh) {
-  FallbackCount = 2;  // two automatic fallbacks happened earlier in this run
+  loader.SetFallbackCount(2);  // two automatic fallbacks happened earlier in this run
   Answer([this] {
     Serve(kFallback, Served(WithTitle("重试")));
     return platform::BoxAnswer::Yes;
   });
-  LoadRemoteConfig(PrimaryConfigAddress());
+  loader.Load(PrimaryConfigAddress());
   EXPECT_EQ(Requested(), (Paths{kPrimary, kSecond, kFallback}));
   EXPECT_EQ(Title(), Readable("重试"));
   EXPECT_FALSE(Exited());
@@ -157,10 +157,10 @@ TEST_F(RemoteConfigLoad, RetryYesLoadsTheFallbackAddressAfresh) {
 
 TEST_F(RemoteConfigLoad, SecondServerIsTriedBeforeAnyFallback) {
   Serve(kSecond, Served(WithTitle("第二")));
-  LoadRemoteConfig(PrimaryConfigAddress());
+  loader.Load(PrimaryConfigAddress());
   EXPECT_EQ(Requested(), (Paths{kPrimary, kSecond}));
   EXPECT_EQ(Title(), Readable("第二"));
-  EXPECT_EQ(FallbackCount, 0);
+  EXPECT_EQ(loader.FallbackCount(), 0);
   EXPECT_FALSE(platform::PathExists(folder.file("RunSetup.vmc")));  // only a primary download is kept
 }
 
@@ -172,9 +172,9 @@ TEST_F(RemoteConfigLoad, RedirectIsTakenWhenValidAndUndoneOtherwise) {
     const std::string original = WithTitle("原来", "<托管URL>" + server.address() + "/hosted</托管URL>");
     Serve(kPrimary, Served(original));
     Serve("/hosted", c.redirectBody);
-    LoadRemoteConfig(PrimaryConfigAddress());
+    loader.Load(PrimaryConfigAddress());
     EXPECT_EQ(Title(), Readable(c.title));
-    EXPECT_EQ(LocalCopyPayload(LocalCopy()), HeldConfig());
+    EXPECT_EQ(LocalCopyPayload(LocalCopy()), loader.HeldConfig());
   }
   EXPECT_EQ(server.requests().back().target, "/hosted");
 }
@@ -193,11 +193,11 @@ TEST_F(RemoteConfigLoad, CurrentLocalCopyIsRewrittenOnlyByATakenRedirect) {
     SCOPED_TRACE(c.name);
     WriteLocalCopy(WithTitle("副本", c.redirect), 100);
     const std::string before = LocalCopy();
-    LoadRemoteConfig(PrimaryConfigAddress());
+    loader.Load(PrimaryConfigAddress());
     EXPECT_EQ(Title(), Readable(c.taken ? "托管" : "副本"));
     if (c.taken) {
       EXPECT_NEAR(std::stoll(LocalCopyStamp(LocalCopy())) - std::stoll(ToUnixSeconds()), 86400, 2);
-      EXPECT_EQ(LocalCopyPayload(LocalCopy()), HeldConfig());
+      EXPECT_EQ(LocalCopyPayload(LocalCopy()), loader.HeldConfig());
     } else {
       EXPECT_EQ(LocalCopy(), before);
     }
@@ -206,22 +206,22 @@ TEST_F(RemoteConfigLoad, CurrentLocalCopyIsRewrittenOnlyByATakenRedirect) {
 }
 
 TEST_F(RemoteConfigLoad, RefreshStartsNoWatchdogAndNeverAsks) {
-  SetConfigWatchdogDelay(std::chrono::milliseconds(100));
+  loader.Watchdog().SetDelay(std::chrono::milliseconds(100));
   Serve(kFallback, Served(WithTitle("刷新")));
-  ReloadRemoteConfig();
+  loader.Reload();
   EXPECT_EQ(Requested(), Paths{kFallback});
   EXPECT_EQ(Title(), Readable("刷新"));
-  EXPECT_EQ(StartupFinished, 1);
-  EXPECT_FALSE(RefreshBusy);
+  EXPECT_TRUE(loader.Watchdog().StartupFinished());
+  EXPECT_FALSE(loader.RefreshBusy());
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
   EXPECT_TRUE(Calls().empty());
 }
 
 TEST_F(RemoteConfigLoad, TimerStartsOneRefreshAtATime) {
   Serve(kFallback, Served(WithTitle("定时")));
-  OnConfigRefreshTimer();
-  OnConfigRefreshTimer();
-  EXPECT_TRUE(testsupport::WaitUntil([] { return !RefreshBusy; }));
+  loader.OnRefreshTimer();
+  loader.OnRefreshTimer();
+  EXPECT_TRUE(testsupport::WaitUntil([&] { return !loader.RefreshBusy(); }));
   EXPECT_EQ(Requested(), Paths{kFallback});
   EXPECT_EQ(Title(), Readable("定时"));
 }
@@ -235,14 +235,14 @@ TEST_F(RemoteConfigLoad, ReadersNeverSeeARefreshHalfDone) {
   std::atomic<int> torn{0};
   std::thread reader([&] {
     while (!done) {
-      const RemoteConfig config = CurrentRemoteConfig();
+      const RemoteConfig config = loader.CurrentRemoteConfig();
       if (config.title != config.updateNotes || config.title != config.forcedUpdate || config.title != config.switchOffNotice)
         ++torn;
     }
   });
   for (int i = 0; i < 40; ++i) {
     Serve(kFallback, Served(all(i % 2 ? "AAAA" : "BBBBBBBB")));
-    ReloadRemoteConfig();
+    loader.Reload();
   }
   done = true;
   reader.join();
@@ -250,13 +250,13 @@ TEST_F(RemoteConfigLoad, ReadersNeverSeeARefreshHalfDone) {
 }
 
 TEST_F(RemoteConfigLoad, WatchdogRestartsAHungLoad) {
-  SetConfigWatchdogDelay(std::chrono::milliseconds(300));
-  StartupFinished = 0;
+  loader.Watchdog().SetDelay(std::chrono::milliseconds(300));
+  loader.Watchdog().SetStartupFinished(false);
   server.setStreamResponder([this](const testsupport::RawRequest&, testsupport::AnswerStream& answer) {
     answer.sleep(std::chrono::milliseconds(1500));
     answer.send(testsupport::LoopbackServer::Answer(Served(ConfigText()), "application/octet-stream"));
   });
-  LoadRemoteConfig(PrimaryConfigAddress());
+  loader.Load(PrimaryConfigAddress());
   const auto recorded = Calls();
   ASSERT_GE(recorded.size(), 2u);
   EXPECT_EQ(recorded[0].kind, "start");
@@ -287,28 +287,28 @@ class SilentPrimaryLoad : public RemoteConfigLoad {
 };
 
 TEST_F(SilentPrimaryLoad, LeadsIntoTheSecondServerBeforeTheWatchdogFires) {
-  SetConfigWatchdogDelay(std::chrono::milliseconds(3000));
-  StartupFinished = 0;
+  loader.Watchdog().SetDelay(std::chrono::milliseconds(3000));
+  loader.Watchdog().SetStartupFinished(false);
   Serve(kSecond, Served(WithTitle("第二")));
-  LoadRemoteConfig(PrimaryConfigAddress());
+  loader.Load(PrimaryConfigAddress());
   EXPECT_EQ(Requested(), (Paths{kPrimary, kSecond}));
   EXPECT_EQ(Title(), Readable("第二"));
-  StartupFinished = 1;  // start-up goes on and finishes
+  loader.Watchdog().SetStartupFinished(true);  // start-up goes on and finishes
   EXPECT_TRUE(Calls().empty());  // no restart
 }
 
 TEST_F(SilentPrimaryLoad, LoadingWindowKeepsWorkingWhileTheServerIsSilent) {
-  ShowLoadingWindow();
+  loading.Show();
   bool exitedWhileWaiting = false;
   QTimer::singleShot(300, [&] {
-    SetLoadingStatus("正在载入运行数据...");
-    platform::ui::Find<QAbstractButton>(CurrentLoadingWindow(), "按钮6")->click();
+    loading.SetStatus("正在载入运行数据...");
+    platform::ui::Find<QAbstractButton>(loading.Current(), "按钮6")->click();
     exitedWhileWaiting = Exited() && Requested() == Paths{kPrimary};
   });
   Serve(kSecond, Served(WithTitle("第二")));
-  LoadRemoteConfig(PrimaryConfigAddress());
+  loader.Load(PrimaryConfigAddress());
   EXPECT_TRUE(exitedWhileWaiting);
-  DestroyLoadingWindow();
+  loading.Destroy();
 }
 
 // Every configuration request is answered only after the request timeout, except the paths a
@@ -319,8 +319,8 @@ class SlowServersLoad : public RemoteConfigLoad {
     RemoteConfigLoad::SetUp();
     platform::WriteIni(folder.file("setup.ini"), "TradelarkMain", "ConfigRequestTimeout", "1");
     // Far below the chain's six request timeouts, above one load's two.
-    SetConfigWatchdogDelay(std::chrono::milliseconds(2500));
-    StartupFinished = 0;
+    loader.Watchdog().SetDelay(std::chrono::milliseconds(2500));
+    loader.Watchdog().SetStartupFinished(false);
     server.setStreamResponder([this](const testsupport::RawRequest& request, testsupport::AnswerStream& answer) {
       std::string body;
       {
@@ -350,7 +350,7 @@ TEST_F(SlowServersLoad, ChainReachesTheQuestionWithoutARestart) {
     return platform::BoxAnswer::Yes;  // a new full load from the fallback address
   });
   Answer(platform::BoxAnswer::No);
-  LoadRemoteConfig(PrimaryConfigAddress());
+  loader.Load(PrimaryConfigAddress());
   EXPECT_FALSE(restartedBeforeQuestion);
   Paths expected = oneChain;
   expected.insert(expected.end(), {kFallback, kSecond});
@@ -373,26 +373,26 @@ TEST_F(SlowServersLoad, ChainThatEndsWellAtItsSecondFallbackStartsNormally) {
     }
     answer.sleep(std::chrono::seconds(3));
   });
-  LoadRemoteConfig(PrimaryConfigAddress());
+  loader.Load(PrimaryConfigAddress());
   EXPECT_EQ(Requested(), (Paths{kPrimary, kSecond, kFallback, kSecond, kFallback}));
   EXPECT_EQ(Title(), Readable("回退"));
   EXPECT_TRUE(platform::ShownMessageBoxes().empty());
-  StartupFinished = 1;  // start-up goes on and finishes
+  loader.Watchdog().SetStartupFinished(true);  // start-up goes on and finishes
   std::this_thread::sleep_for(std::chrono::milliseconds(2800));
   EXPECT_TRUE(Calls().empty());
 }
 
 TEST_F(RemoteConfigLoad, WatchdogWaitsWhileTheUserReadsTheUpdateQuestion) {
-  SetConfigWatchdogDelay(std::chrono::milliseconds(1000));
-  StartupFinished = 0;
+  loader.Watchdog().SetDelay(std::chrono::milliseconds(1000));
+  loader.Watchdog().SetStartupFinished(false);
   Serve(kPrimary, Served(ConfigText("<最新版本代号>20163224</最新版本代号>")));
   Answer([] {
     std::this_thread::sleep_for(std::chrono::milliseconds(2500));
     return platform::BoxAnswer::No;
   });
-  LoadRemoteConfig(PrimaryConfigAddress());
+  loader.Load(PrimaryConfigAddress());
   ASSERT_EQ(platform::ShownMessageBoxes().size(), 1u);
-  StartupFinished = 1;  // start-up goes on and finishes
+  loader.Watchdog().SetStartupFinished(true);  // start-up goes on and finishes
   std::this_thread::sleep_for(std::chrono::milliseconds(1200));
   EXPECT_TRUE(Calls().empty());
 }

@@ -33,7 +33,8 @@ class FavoritesTest : public HomePageTest {
     MakeIconFolder();
     for (int line = 1; line <= kFavoriteSlots; ++line) platform::WriteWholeFile(Icon(line), "x");
   }
-  bool WaitForFavorites() { return WaitUntil([&] { return !FavoritesBusy(); }); }
+  FavoritesBar& Bar() { return window->Favorites(); }
+  bool WaitForFavorites() { return WaitUntil([&] { return !Bar().Busy(); }); }
 };
 
 
@@ -78,8 +79,8 @@ TEST_F(FavoritesTest, BuildFillsSlotsFromUrlLines) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     platform::WriteWholeFile(Url(), c.file);
-    BuildFavoritesBar();
-    std::vector<std::string> captions, urls = FavoriteUrls();
+    Bar().Build();
+    std::vector<std::string> captions, urls = Bar().Urls();
     for (int slot = 1; slot <= kFavoriteSlots; ++slot) {
       captions.push_back(TextOf(window.get(), "超级按钮_网址" + std::to_string(slot)));
     }
@@ -88,7 +89,7 @@ TEST_F(FavoritesTest, BuildFillsSlotsFromUrlLines) {
     wantUrls.resize(kFavoriteSlots, kProductSite);
     EXPECT_EQ(captions, wantCaptions);
     EXPECT_EQ(urls, wantUrls);
-    EXPECT_FALSE(FavoritesBusy()) << "nothing to fetch";
+    EXPECT_FALSE(Bar().Busy()) << "nothing to fetch";
   }
   // The panel shows the file; its text comes back with CR LF line ends, as url.txt keeps them.
   EXPECT_EQ(Readable(TextOf(window.get(), "编辑框_网址")).substr(0, 18), "s1|http://1\r\ns2|ht");
@@ -96,25 +97,25 @@ TEST_F(FavoritesTest, BuildFillsSlotsFromUrlLines) {
 
 TEST_F(FavoritesTest, MissingUrlFileGivesCustomSlotsOpeningTheProductSite) {
   MakeIconFolder();
-  BuildFavoritesBar();
+  Bar().Build();
   ASSERT_TRUE(WaitForFavorites());
   EXPECT_EQ(TextOf(window.get(), "编辑框_网址"), "");
   EXPECT_EQ(TextOf(window.get(), "超级按钮_网址8"), "自定义网址");
-  EXPECT_THAT(FavoriteUrls(), ::testing::SizeIs(kFavoriteSlots));
-  EXPECT_THAT(FavoriteUrls(), Each(std::string(kProductSite)));
+  EXPECT_THAT(Bar().Urls(), ::testing::SizeIs(kFavoriteSlots));
+  EXPECT_THAT(Bar().Urls(), Each(std::string(kProductSite)));
   for (int line = 1; line <= kFavoriteSlots; ++line) {
     EXPECT_TRUE(platform::PathExists(Icon(line))) << line;
     EXPECT_EQ(platform::ReadWholeFile(Icon(line)), "");
   }
-  OpenSiteShortcut(3);
+  Bar().OpenSiteShortcut(3);
   EXPECT_EQ(LastOpened(), kProductSite);
 }
 
 TEST_F(FavoritesTest, SlotClicksOpenTheirAddressAndTheProductSiteBeforeTheFirstBuild) {
-  OpenSiteShortcut(2);
+  Bar().OpenSiteShortcut(2);
   FillIcons();
   platform::WriteWholeFile(Url(), "a|http://a.example\r\nb|https://b.example/p q");
-  BuildFavoritesBar();
+  Bar().Build();
   Find<QToolButton>(window.get(), "超级按钮_网址2")->click();
   Find<QToolButton>(window.get(), "超级按钮_网址5")->click();
   EXPECT_THAT(Opened(), ElementsAre(Field(&platform::ShellCall::target, kProductSite),
@@ -168,8 +169,8 @@ TEST_F(FavoritesTest, BuildFetchesMissingIconsInTheBackgroundFromHostOnlyPlainHt
   MakeIconFolder();
   platform::WriteWholeFile(Icon(2), SiteIcon());
   site.delayMs = 1500;
-  BuildFavoritesBar();
-  EXPECT_TRUE(FavoritesBusy()) << "the build does not wait for the network";
+  Bar().Build();
+  EXPECT_TRUE(Bar().Busy()) << "the build does not wait for the network";
   EXPECT_FALSE(Find<QToolButton>(window.get(), "超级按钮_网址2")->icon().isNull());
   EXPECT_TRUE(Find<QToolButton>(window.get(), "超级按钮_网址1")->icon().isNull());
   ASSERT_TRUE(WaitForFavorites());
@@ -178,7 +179,7 @@ TEST_F(FavoritesTest, BuildFetchesMissingIconsInTheBackgroundFromHostOnlyPlainHt
   EXPECT_EQ(platform::ReadWholeFile(Icon(1)), SiteIcon());
   EXPECT_EQ(platform::ReadWholeFile(Icon(3)), "");
   EXPECT_EQ(platform::ReadWholeFile(Icon(4)), SiteIcon());
-  EXPECT_EQ(FavoriteUrls()[3], "http://" + host + "/y?to=http://127.0.0.1:1/") << "the icon's host";
+  EXPECT_EQ(Bar().Urls()[3], "http://" + host + "/y?to=http://127.0.0.1:1/") << "the icon's host";
   EXPECT_THAT(iconless.targets(), ElementsAre("/favicon.ico"));
   EXPECT_TRUE(platform::PathExists(Icon(5)));
   EXPECT_EQ(platform::ReadWholeFile(Icon(5)), "") << "an error page is no icon";
@@ -190,10 +191,10 @@ TEST_F(FavoritesTest, BuildFetchesMissingIconsInTheBackgroundFromHostOnlyPlainHt
 TEST_F(FavoritesTest, IconsAreKeptAlsoWhenTheIconFolderIsMissing) {
   IconSite site;
   platform::WriteWholeFile(Url(), "一|http://" + site.hostAndPort());
-  BuildFavoritesBar();
+  Bar().Build();
   ASSERT_TRUE(WaitForFavorites());
   EXPECT_EQ(platform::ReadWholeFile(Icon(1)), SiteIcon());
-  BuildFavoritesBar();  // the next start finds the icon stored
+  Bar().Build();  // the next start finds the icon stored
   ASSERT_TRUE(WaitForFavorites());
   EXPECT_THAT(site.targets(), ElementsAre("/favicon.ico"));
 }
@@ -203,7 +204,7 @@ TEST_F(FavoritesTest, SaveWritesTheListRenewsEveryIconAndRebuilds) {
   const std::string host = site.hostAndPort();
   FillIcons();
   platform::WriteWholeFile(Url(), "旧|http://old.example");
-  BuildFavoritesBar();
+  Bar().Build();
   Find<QAbstractButton>(window.get(), "按钮3")->click();
   ASSERT_FALSE(Control(window.get(), "外形框EX_自定义网址")->isHidden());
 
@@ -217,7 +218,7 @@ TEST_F(FavoritesTest, SaveWritesTheListRenewsEveryIconAndRebuilds) {
   ok->click();  // ignored: a save runs
   EXPECT_FALSE(Control(window.get(), "外形框EX1")->isHidden());
   // Slot clicks meanwhile open the complete old list.
-  OpenSiteShortcut(1);
+  Bar().OpenSiteShortcut(1);
   EXPECT_EQ(LastOpened(), "http://old.example");
   ASSERT_TRUE(WaitForFavorites());
 
@@ -230,14 +231,14 @@ TEST_F(FavoritesTest, SaveWritesTheListRenewsEveryIconAndRebuilds) {
   EXPECT_TRUE(platform::PathExists(Icon(10)));
   EXPECT_EQ(platform::ReadWholeFile(Icon(10)), "");
   EXPECT_EQ(TextOf(window.get(), "超级按钮_网址8"), "站8");
-  EXPECT_EQ(FavoriteUrls()[0], "http://" + host + "/p");
+  EXPECT_EQ(Bar().Urls()[0], "http://" + host + "/p");
   EXPECT_EQ(TextOf(window.get(), "标签EX网址_状态"), "正在载入 坏 的网站信息...");
   EXPECT_TRUE(Control(window.get(), "外形框EX_自定义网址")->isHidden());
   EXPECT_TRUE(Control(window.get(), "外形框EX1")->isHidden());
 
   // Removing the first line and saving again shifts the later icons down by one.
   platform::ui::SetText(Control(window.get(), "编辑框_网址"), "坏|http://127.0.0.1:1\n站2|http://" + host);
-  SaveFavorites();
+  Bar().Save();
   ASSERT_TRUE(WaitForFavorites());
   EXPECT_EQ(platform::ReadWholeFile(Icon(1)), "");
   EXPECT_EQ(platform::ReadWholeFile(Icon(2)), SiteIcon());
@@ -248,9 +249,9 @@ TEST_F(FavoritesTest, SaveWritesTheListRenewsEveryIconAndRebuilds) {
 
 TEST_F(FavoritesTest, FailedSaveHidesTheOverlayAndKeepsThePanelOpen) {
   platform::CreateFolder(Url());  // a folder where url.txt belongs: the write fails
-  ToggleCustomSitePanel();
+  Bar().ToggleCustomSitePanel();
   platform::ui::SetText(Control(window.get(), "编辑框_网址"), "a|http://127.0.0.1:1");
-  SaveFavorites();
+  Bar().Save();
   ASSERT_TRUE(WaitForFavorites());
   EXPECT_TRUE(Control(window.get(), "外形框EX1")->isHidden());
   EXPECT_FALSE(Control(window.get(), "外形框EX_自定义网址")->isHidden());
@@ -258,15 +259,27 @@ TEST_F(FavoritesTest, FailedSaveHidesTheOverlayAndKeepsThePanelOpen) {
   EXPECT_FALSE(platform::PathExists(Icon(1)));
 }
 
+// The window may go while a save still fetches: the save ends with it, storing nothing more.
+TEST_F(FavoritesTest, AWindowThatGoesDuringASaveEndsTheSave) {
+  IconSite site;
+  site.delayMs = 1500;
+  platform::ui::SetText(Control(window.get(), "编辑框_网址"), "一|http://" + site.hostAndPort());
+  Bar().Save();
+  ASSERT_TRUE(WaitUntil([&] { return site.server.requests().size() == 1; }));
+  window.reset();
+  EXPECT_EQ(platform::ReadWholeFile(Url()), "一|http://" + site.hostAndPort());
+  EXPECT_FALSE(platform::PathExists(Icon(1)));
+}
+
 TEST_F(FavoritesTest, ToggleShowsAndHidesThePanelWithTheOverlayHiddenOverIt) {
   QWidget* panel = Control(window.get(), "外形框EX_自定义网址");
   QWidget* overlay = Control(window.get(), "外形框EX1");
   overlay->show();
-  ToggleCustomSitePanel();
+  Bar().ToggleCustomSitePanel();
   EXPECT_FALSE(panel->isHidden());
   EXPECT_TRUE(overlay->isHidden());
   EXPECT_EQ(overlay->geometry(), panel->rect());
-  ToggleCustomSitePanel();
+  Bar().ToggleCustomSitePanel();
   EXPECT_TRUE(panel->isHidden());
 }
 

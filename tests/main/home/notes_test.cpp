@@ -24,6 +24,7 @@ using ::testing::UnorderedElementsAre;
 class NotesTest : public HomePageTest {
  protected:
   std::string Note(const std::string& name) { return folder.file("note\\" + name); }
+  Notepad& Notes() { return window->Notes(); }
   QListWidget* List() { return Find<QListWidget>(window.get(), "列表框EX2"); }
   std::vector<std::string> Items() {
     std::vector<std::string> items;
@@ -44,7 +45,7 @@ class NotesTest : public HomePageTest {
 const char* const kSuggestedPattern = "^新建文本文档20[0-9]{12}$";
 
 TEST_F(NotesTest, ListSuggestsANameCreatesTheFolderAndListsTxtFilesWithThePicture) {
-  ListNotes();
+  Notes().ListNotes();
   EXPECT_TRUE(platform::FolderExists(folder.file("note")));
   EXPECT_THAT(Readable(NameBox()), MatchesRegex(Readable(kSuggestedPattern)));
   EXPECT_EQ(List()->count(), 0);
@@ -53,15 +54,15 @@ TEST_F(NotesTest, ListSuggestsANameCreatesTheFolderAndListsTxtFilesWithThePictur
   platform::WriteWholeFile(Note("B.TXT"), "");
   platform::WriteWholeFile(Note("other.md"), "");
   platform::CreateFolder(Note("folder.txt"));
-  ListNotes();
+  Notes().ListNotes();
   EXPECT_THAT(Items(), UnorderedElementsAre("购物.txt", "B.TXT"));
   EXPECT_FALSE(List()->item(0)->icon().isNull());
 }
 
 TEST_F(NotesTest, NewNoteCreatesAnEmptyFileOpensItForEditingAndListsIt) {
-  ListNotes();
+  Notes().ListNotes();
   TypeName("我的记事");
-  NewNote();
+  Notes().NewNote();
   EXPECT_TRUE(platform::PathExists(Note("我的记事.txt")));
   EXPECT_EQ(platform::ReadWholeFile(Note("我的记事.txt")), "");
   ASSERT_EQ(Opened().size(), 1u);
@@ -71,20 +72,20 @@ TEST_F(NotesTest, NewNoteCreatesAnEmptyFileOpensItForEditingAndListsIt) {
   EXPECT_THAT(Readable(NameBox()), MatchesRegex(Readable(kSuggestedPattern))) << "a fresh suggestion";
 
   TypeName("");  // an empty name makes the note ".txt"
-  NewNote();
+  Notes().NewNote();
   EXPECT_TRUE(platform::PathExists(Note(".txt")));
   EXPECT_TRUE(platform::ShownMessageBoxes().empty());
 }
 
 TEST_F(NotesTest, NewNoteRefusesAnExistingNameAndNamesLeavingTheFolder) {
-  ListNotes();
+  Notes().ListNotes();
   platform::WriteWholeFile(Note("已有.txt"), "内容");
   platform::CreateFolder(Note("sub"));
   for (const std::string name : {"已有", "..\\外面", "../外面", "sub\\里面", "sub/里面", ".."}) {
     SCOPED_TRACE(Readable(name));
     platform::ClearShownMessageBoxes();
     TypeName(name);
-    NewNote();
+    Notes().NewNote();
     ASSERT_EQ(platform::ShownMessageBoxes().size(), 1u);
     EXPECT_EQ(platform::ShownMessageBoxes()[0].text,
               "无法新建TXT文档，请检查是否存在同名文件或文件名是否正确！");
@@ -105,13 +106,13 @@ TEST_F(NotesTest, DeleteAsksAndDeletesOnlyOnYes) {
   platform::CreateFolder(folder.file("note"));
   platform::WriteWholeFile(Note("甲.txt"), "");
   platform::WriteWholeFile(Note("乙.txt"), "");
-  ListNotes();
-  DeleteNote();  // nothing selected: no question
+  Notes().ListNotes();
+  Notes().DeleteNote();  // nothing selected: no question
   EXPECT_TRUE(platform::ShownMessageBoxes().empty());
 
   Select("甲.txt");
   answer = platform::BoxAnswer::No;
-  DeleteNote();
+  Notes().DeleteNote();
   ASSERT_EQ(platform::ShownMessageBoxes().size(), 1u);
   EXPECT_EQ(platform::ShownMessageBoxes()[0].text, "真的要删除 甲.txt 吗？");
   EXPECT_EQ(platform::ShownMessageBoxes()[0].buttons, platform::BoxButtons::YesNo);
@@ -120,7 +121,7 @@ TEST_F(NotesTest, DeleteAsksAndDeletesOnlyOnYes) {
   EXPECT_EQ(List()->count(), 2);
 
   answer = platform::BoxAnswer::Yes;
-  DeleteNote();
+  Notes().DeleteNote();
   EXPECT_FALSE(platform::PathExists(Note("甲.txt")));
   EXPECT_THAT(Items(), ElementsAre("乙.txt"));
 }
@@ -129,14 +130,14 @@ TEST_F(NotesTest, TimerRelistsKeepingTheTypedNameAndTheSelection) {
   platform::CreateFolder(folder.file("note"));
   platform::WriteWholeFile(Note("甲.txt"), "");
   platform::WriteWholeFile(Note("乙.txt"), "");
-  ListNotes();
+  Notes().ListNotes();
   window->setWindowFlag(Qt::WindowStaysOnTopHint, true);
   Select("乙.txt");
 
   // Outside changes show after a tick; the untouched suggestion is renewed.
   platform::WriteWholeFile(Note("丙.txt"), "");
   platform::DeleteFile(Note("甲.txt"));
-  OnNotesTimer();
+  Notes().OnNotesTimer();
   EXPECT_THAT(Items(), UnorderedElementsAre("乙.txt", "丙.txt"));
   EXPECT_EQ(CurrentItem(), "乙.txt");
   EXPECT_THAT(Readable(NameBox()), MatchesRegex(Readable(kSuggestedPattern)));
@@ -155,14 +156,14 @@ TEST_F(NotesTest, TimerRelistKeepsTheListWhereTheUserScrolledIt) {
   platform::CreateFolder(folder.file("note"));
   for (int i = 10; i < 70; ++i) platform::WriteWholeFile(Note("记事" + std::to_string(i) + ".txt"), "");
   window->show();
-  ListNotes();
+  Notes().ListNotes();
   List()->setCurrentRow(0);
   QApplication::processEvents();
   QScrollBar* bar = List()->verticalScrollBar();
   ASSERT_GT(bar->maximum(), 10);
   bar->setValue(bar->maximum() / 2);
   const int scrolled = bar->value();
-  OnNotesTimer();
+  Notes().OnNotesTimer();
   QApplication::processEvents();
   EXPECT_EQ(bar->value(), scrolled);
   EXPECT_EQ(List()->currentRow(), 0);
@@ -171,9 +172,9 @@ TEST_F(NotesTest, TimerRelistKeepsTheListWhereTheUserScrolledIt) {
 TEST_F(NotesTest, OpeningGoesThroughTheShell) {
   platform::CreateFolder(folder.file("note"));
   platform::WriteWholeFile(Note("甲.txt"), "");
-  ListNotes();
-  OpenNote(0);
-  OpenNote(5);  // no such item
+  Notes().ListNotes();
+  Notes().OpenNote(0);
+  Notes().OpenNote(5);  // no such item
   OpenNotesFolder();
   ASSERT_EQ(Opened().size(), 2u);
   EXPECT_EQ(Opened()[0].kind, "edit");
@@ -189,29 +190,29 @@ TEST_F(NotesTest, NotesAlikeInGbkAreFoundAgainByTheirOwnFileName) {
   const std::string onDisk = platform::NativePath(folder.file("note")) + "/";
   const std::string emoji = onDisk + "\xF0\x9F\x98\x80.txt", question = onDisk + "?.txt";
   for (const std::string& path : {emoji, question}) std::ofstream(path) << "x";
-  ListNotes();
+  Notes().ListNotes();
   ASSERT_THAT(Items(), ElementsAre("?.txt", "?.txt"));
   std::vector<std::string> opened;
   for (int row = 0; row < 2; ++row) {
-    OpenNote(row);
+    Notes().OpenNote(row);
     opened.push_back(Opened().back().nativeTarget);
   }
   ASSERT_THAT(opened, UnorderedElementsAre(emoji, question));
   const int emojiRow = opened[0] == emoji ? 0 : 1;
 
   List()->setCurrentRow(emojiRow);
-  OnNotesTimer();
+  Notes().OnNotesTimer();
   answer = platform::BoxAnswer::Yes;
-  DeleteNote();
+  Notes().DeleteNote();
   EXPECT_FALSE(std::filesystem::exists(emoji));
   EXPECT_TRUE(std::filesystem::exists(question));
   ASSERT_THAT(Items(), ElementsAre("?.txt"));
-  OpenNote(0);
+  Notes().OpenNote(0);
   EXPECT_EQ(Opened().back().nativeTarget, question);
   EXPECT_EQ(Opened().back().kind, "edit");
 
   List()->setCurrentRow(0);
-  DeleteNote();
+  Notes().DeleteNote();
   EXPECT_FALSE(std::filesystem::exists(question));
   EXPECT_EQ(List()->count(), 0);
 }

@@ -62,18 +62,18 @@ TEST_F(PluginHostTest, RegistryBlocksBecomeTheToolList) {
   AddIcon("home");
   AddIcon("1a");
   WriteRegistry("; registry\r\n" + Block("1a.so", "甲工具", "1", "0", "") + Block("2b.so", "乙工具", "1", "0"));
-  LoadPlugins();
+  Host().LoadPlugins();
 
-  ASSERT_EQ(PluginTable.size(), 2u);
-  EXPECT_EQ(PluginTable[0].name, "甲工具");
-  EXPECT_EQ(PluginTable[1].name, "乙工具");
-  EXPECT_EQ(PluginTable[0].path, folder.path() + "\\plug\\1a.so");
-  EXPECT_EQ(PluginTable[1].embedded, "1");
-  EXPECT_EQ(PluginTable[1].description, "说明");
+  ASSERT_EQ(Host().PluginTable().size(), 2u);
+  EXPECT_EQ(Host().PluginTable()[0].name, "甲工具");
+  EXPECT_EQ(Host().PluginTable()[1].name, "乙工具");
+  EXPECT_EQ(Host().PluginTable()[0].path, folder.path() + "\\plug\\1a.so");
+  EXPECT_EQ(Host().PluginTable()[1].embedded, "1");
+  EXPECT_EQ(Host().PluginTable()[1].description, "说明");
   // A block over several lines reads like the same block on one line.
   const std::string oneLine = Block("x", "乙工具", "1", "0", "");
-  EXPECT_EQ(PluginTable[1].digest, DescriptorDigest(oneLine.substr(3, oneLine.size() - 3 - 6)));
-  EXPECT_EQ(PluginTable[1].digest.size(), 32u);
+  EXPECT_EQ(Host().PluginTable()[1].digest, DescriptorDigest(oneLine.substr(3, oneLine.size() - 3 - 6)));
+  EXPECT_EQ(Host().PluginTable()[1].digest.size(), 32u);
 
   QListWidget* list = ToolList();
   ASSERT_EQ(list->count(), 3);
@@ -98,16 +98,16 @@ TEST_F(PluginHostTest, OnlyAutoStartOneAndEmbeddedZeroLoadAtStart) {
     registry += Block(c.file, c.file, c.embedded, c.autoStart);
   }
   WriteRegistry(registry);
-  LoadPlugins();
-  ASSERT_EQ(PluginTable.size(), std::size(cases));
+  Host().LoadPlugins();
+  ASSERT_EQ(Host().PluginTable().size(), std::size(cases));
   for (size_t i = 0; i < std::size(cases); ++i)
-    EXPECT_EQ(PluginTable[i].window != 0, cases[i].loads) << cases[i].file;
+    EXPECT_EQ(Host().PluginTable()[i].window != 0, cases[i].loads) << cases[i].file;
 }
 
 TEST_F(PluginHostTest, NoRegisteredPluginEndsTheProgram) {
   AddLibrary("embedded", "1a.so");
   WriteRegistry(Block("other.so", "别的", "1", "0"));
-  LoadPlugins();
+  Host().LoadPlugins();
   ASSERT_EQ(platform::ShownMessageBoxes().size(), 1u);
   const auto box = platform::ShownMessageBoxes()[0];
   EXPECT_EQ(box.text, "加载PLUGS目录失败！请重启程序或重新安装！");
@@ -121,17 +121,16 @@ TEST_F(PluginHostTest, NoRegisteredPluginEndsTheProgram) {
 // is no hung start-up, so the box ends the program without a restart behind it.
 TEST_F(PluginHostTest, NoRestartWhileTheUserReadsThatNoPluginIsRegistered) {
   WriteRegistry("");
-  SetConfigWatchdogDelay(std::chrono::milliseconds(100));
-  StartupFinished = 0;
-  StartConfigWatchdog();
+  window->Config().Watchdog().SetDelay(std::chrono::milliseconds(100));
+  window->Config().Watchdog().SetStartupFinished(false);
+  window->Config().Watchdog().Start();
   platform::SetMessageBoxScript([](const platform::MessageBoxCall&) {
     std::this_thread::sleep_for(std::chrono::milliseconds(400));
     return platform::BoxAnswer::Ok;
   });
-  LoadPlugins();
-  StopAllConfigWatchdogs();
-  SetConfigWatchdogDelay(std::chrono::milliseconds(18000));
-  StartupFinished = 1;
+  Host().LoadPlugins();
+  window->Config().Watchdog().StopAll();
+  window->Config().Watchdog().SetStartupFinished(true);
   EXPECT_EQ(ExitCodes(), std::vector<std::string>{"0"});
   for (const auto& call : shellCalls) EXPECT_NE(call.kind, "start");
 }
@@ -144,14 +143,14 @@ TEST_F(PluginHostTest, LoadPluginGivesAWindowOrTheFailureValue) {
       {"missing.so", -1}, {"noexport.so", -2}, {"refusing.so", 0}};
   for (const auto& c : failures) {
     std::string descriptor = "earlier";
-    EXPECT_EQ(LoadPlugin(folder.file(std::string("plug\\") + c.file), 0, 1, 2, 3, 4, descriptor), c.result) << c.file;
+    EXPECT_EQ(Host().LoadPlugin(folder.file(std::string("plug\\") + c.file), 0, 1, 2, 3, 4, descriptor), c.result) << c.file;
     if (c.result == 0) {
       EXPECT_EQ(descriptor, "");
     }
   }
 
   std::string descriptor;
-  const std::intptr_t handle = LoadPlugin(folder.file("plug\\good.so"), 0, 64, 200, 589, 866, descriptor);
+  const std::intptr_t handle = Host().LoadPlugin(folder.file("plug\\good.so"), 0, 64, 200, 589, 866, descriptor);
   ASSERT_GT(handle, 0);
   EXPECT_EQ(descriptor.find("[插件名称]测试插件[/插件名称]\r\n"), 0u);
   auto* plugin = reinterpret_cast<QWidget*>(handle);
@@ -180,7 +179,7 @@ TEST_F(PluginHostTest, ACutLibraryFailsToLoad) {
     ASSERT_LT(c.keep, whole.size());
     ASSERT_TRUE(platform::WriteWholeFile(folder.file("plug\\cut.so"), whole.substr(0, c.keep)));
     std::string descriptor;
-    EXPECT_EQ(LoadPlugin(folder.file("plug\\cut.so"), 0, 1, 2, 3, 4, descriptor), -1);
+    EXPECT_EQ(Host().LoadPlugin(folder.file("plug\\cut.so"), 0, 1, 2, 3, 4, descriptor), -1);
     EXPECT_EQ(descriptor, "");
   }
 }
@@ -189,35 +188,35 @@ TEST_F(PluginHostTest, PicksSwitchBetweenHomeAndEmbeddedPlugins) {
   AddLibrary("embedded", "1a.so");
   AddLibrary("embedded", "2b.so");
   WriteRegistry(Block("1a.so", "甲", "1", "1") + Block("2b.so", "乙", "1", "1"));
-  LoadPlugins();
-  ASSERT_EQ(PluginTable.size(), 2u);
-  EXPECT_EQ(PluginTable[0].window, 0);  // embedded plug-ins wait for their first pick
+  Host().LoadPlugins();
+  ASSERT_EQ(Host().PluginTable().size(), 2u);
+  EXPECT_EQ(Host().PluginTable()[0].window, 0);  // embedded plug-ins wait for their first pick
 
-  OnToolListSelect(2);
+  Host().OnToolListSelect(2);
   Pump();
-  QWidget* first = WindowOf(PluginTable[0]);
+  QWidget* first = WindowOf(Host().PluginTable()[0]);
   ASSERT_NE(first, nullptr);
   EXPECT_EQ(first->parentWidget(), window.get());
   EXPECT_EQ(first->geometry(), HomePanel()->geometry());
   EXPECT_FALSE(first->isHidden());
   EXPECT_TRUE(BrowserFrame()->isHidden());
-  EXPECT_EQ(CurrentToolText, "    甲");
+  EXPECT_EQ(Host().CurrentToolText(), "    甲");
 
-  OnToolListSelect(3);
+  Host().OnToolListSelect(3);
   Pump();
-  QWidget* second = WindowOf(PluginTable[1]);
+  QWidget* second = WindowOf(Host().PluginTable()[1]);
   ASSERT_NE(second, nullptr);
   EXPECT_FALSE(second->isHidden());
   EXPECT_TRUE(first->isHidden());
 
-  OnToolListSelect(2);
+  Host().OnToolListSelect(2);
   Pump();
-  EXPECT_EQ(WindowOf(PluginTable[0]), first);  // shown again, not loaded again
+  EXPECT_EQ(WindowOf(Host().PluginTable()[0]), first);  // shown again, not loaded again
   EXPECT_FALSE(first->isHidden());
   EXPECT_TRUE(second->isHidden());
 
   for (int pick = 0; pick < 2; ++pick) {
-    OnToolListSelect(1);
+    Host().OnToolListSelect(1);
     Pump();
     EXPECT_TRUE(first->isHidden());
     EXPECT_TRUE(second->isHidden());
@@ -231,7 +230,7 @@ TEST_F(PluginHostTest, PicksSwitchBetweenHomeAndEmbeddedPlugins) {
 TEST_F(PluginHostTest, AClickOnTheCurrentEntryPicksItAfterAPressReleasedElsewhere) {
   AddLibrary("standalone", "1a.so");
   WriteRegistry(Block("1a.so", "甲", "0", "0"));
-  LoadPlugins();
+  Host().LoadPlugins();
   window->show();
   Pump();
   QWidget* viewport = ToolList()->viewport();
@@ -245,7 +244,7 @@ TEST_F(PluginHostTest, AClickOnTheCurrentEntryPicksItAfterAPressReleasedElsewher
   mouse(QEvent::MouseButtonPress, entry);
   mouse(QEvent::MouseButtonRelease, below);
   Pump();
-  QWidget* plugin = WindowOf(PluginTable[0]);
+  QWidget* plugin = WindowOf(Host().PluginTable()[0]);
   ASSERT_NE(plugin, nullptr);
   EXPECT_FALSE(plugin->isHidden());
 
@@ -262,19 +261,19 @@ TEST_F(PluginHostTest, FailedAndStandAlonePicksKeepTheirValues) {
   AddLibrary("standalone", "3.so");
   WriteRegistry(Block("1.so", "无导出", "1", "0") + Block("2.so", "拒绝", "1", "0") +
                 Block("3.so", "独立", "0", "0"));
-  LoadPlugins();
+  Host().LoadPlugins();
 
   for (int pick = 0; pick < 2; ++pick) {
-    for (int entry = 2; entry <= 4; ++entry) OnToolListSelect(entry);
+    for (int entry = 2; entry <= 4; ++entry) Host().OnToolListSelect(entry);
     Pump();
-    EXPECT_EQ(PluginTable[0].window, -2);
-    EXPECT_EQ(PluginTable[1].window, 0);  // refused: tried again at the next pick
-    QWidget* standAlone = WindowOf(PluginTable[2]);
+    EXPECT_EQ(Host().PluginTable()[0].window, -2);
+    EXPECT_EQ(Host().PluginTable()[1].window, 0);  // refused: tried again at the next pick
+    QWidget* standAlone = WindowOf(Host().PluginTable()[2]);
     ASSERT_NE(standAlone, nullptr);
     EXPECT_TRUE(standAlone->isWindow());  // not embedded
     EXPECT_FALSE(standAlone->isHidden());
   }
-  OnToolListSelect(1);
+  Host().OnToolListSelect(1);
   Pump();
   EXPECT_FALSE(BrowserFrame()->isHidden());
   EXPECT_TRUE(platform::ShownMessageBoxes().empty());
@@ -284,8 +283,8 @@ TEST_F(PluginHostTest, ADescriptorEqualToItsRegistryBlockIsReported) {
   AddLibrary("oneline", "1.so");
   WriteRegistry("<1.so>[插件名称]单行[/插件名称][插件版本]1[/插件版本][是否嵌入]1[/是否嵌入]"
                 "[是否自启]0[/是否自启][插件说明]单行说明[/插件说明]</1.so>");
-  LoadPlugins();
-  OnToolListSelect(2);
+  Host().LoadPlugins();
+  Host().OnToolListSelect(2);
   ASSERT_EQ(platform::ShownMessageBoxes().size(), 1u);
   EXPECT_EQ(platform::ShownMessageBoxes()[0].text, "载入" + folder.path() + "\\plug\\1.so文件时发生错误，请重新安装本程序！");
   EXPECT_EQ(platform::ShownMessageBoxes()[0].buttons, platform::BoxButtons::Ok);

@@ -50,7 +50,7 @@ class BadStoredFile : public StartUpTest, public ::testing::WithParamInterface<s
     platform::WriteWholeFile(folder.file("rz.log"), "");  // no first-run question
   }
   void TearDown() override {
-    testsupport::WaitUntil([] { return !FavoritesBusy(); });
+    testsupport::WaitUntil([this] { return !window->Favorites().Busy(); });
     StartUpTest::TearDown();
   }
   // Every stored file of the program folder but the run log, which each start writes anew.
@@ -74,11 +74,11 @@ TEST_P(BadStoredFile, StartGoesOnAndKeepsTheOtherFiles) {
   ASSERT_TRUE(platform::WriteWholeFile(folder.file(name), bad.bytes));
   std::map<std::string, std::string> before = StoredFiles();
 
-  StartUp();
+  window->StartUp();
 
-  EXPECT_EQ(StartupFinished, 1);
-  EXPECT_TRUE(IsConfigText(DecipherHeldConfig(HeldConfig())));
-  EXPECT_EQ(CurrentToolText, "      首   页");
+  EXPECT_TRUE(window->Config().Watchdog().StartupFinished());
+  EXPECT_TRUE(IsConfigText(DecipherHeldConfig(window->Config().HeldConfig())));
+  EXPECT_EQ(window->Plugins().CurrentToolText(), "      首   页");
   // A registry without the library's block registers no plug-in: the program says so and ends.
   const bool registryLost = std::string(name) == "plug\\setup.ini" && std::string(bad.what) != "huge";
   if (registryLost) {

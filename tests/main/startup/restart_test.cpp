@@ -27,8 +27,7 @@ class Restart : public testsupport::ProgramFolderTest {
     });
   }
   void TearDown() override {
-    StopAllConfigWatchdogs();
-    SetConfigWatchdogDelay(18000ms);
+    watchdog.StopAll();
     platform::SetShellHook(nullptr);
   }
   std::vector<platform::ShellCall> Calls() {
@@ -43,6 +42,7 @@ class Restart : public testsupport::ProgramFolderTest {
 
   std::mutex mutex;
   std::vector<platform::ShellCall> calls;
+  ConfigWatchdog watchdog;
 };
 
 TEST_F(Restart, ScriptWaitsStartsTheQuotedProgramAndDeletesItself) {
@@ -102,36 +102,36 @@ TEST_F(Restart, AnUnwrittenScriptIsReportedAndTheProgramKeepsRunning) {
 }
 
 TEST_F(Restart, WatchdogRestartsAnUnfinishedStartOnly) {
-  SetConfigWatchdogDelay(150ms);
-  StartupFinished = 0;
-  StartConfigWatchdog();
+  watchdog.SetDelay(150ms);
+  watchdog.SetStartupFinished(false);
+  watchdog.Start();
   ASSERT_TRUE(WaitForCalls(2, 5s));
   EXPECT_EQ(Calls()[0].kind, "start");
   EXPECT_EQ(Calls()[1].kind, "exit");
 
   calls.clear();
-  StartConfigWatchdog();
-  StartupFinished = 1;
+  watchdog.Start();
+  watchdog.SetStartupFinished(true);
   std::this_thread::sleep_for(400ms);
   EXPECT_TRUE(Calls().empty());
 
-  StartupFinished = 0;
-  const WatchdogHandle stopped = StartConfigWatchdog();
-  EXPECT_TRUE(StopConfigWatchdog(stopped));
-  EXPECT_FALSE(StopConfigWatchdog(stopped));
+  watchdog.SetStartupFinished(false);
+  const WatchdogHandle stopped = watchdog.Start();
+  EXPECT_TRUE(watchdog.Stop(stopped));
+  EXPECT_FALSE(watchdog.Stop(stopped));
   std::this_thread::sleep_for(400ms);
   EXPECT_TRUE(Calls().empty());
 }
 
 TEST_F(Restart, WatchdogDoesNotCountTimeWhileAQuestionIsOnScreen) {
-  SetConfigWatchdogDelay(300ms);
-  StartupFinished = 0;
-  StartConfigWatchdog();
-  {
-    WatchdogPause question;  // the user reads for longer than the delay
+  watchdog.SetDelay(300ms);
+  watchdog.SetStartupFinished(false);
+  watchdog.Start();
+  watchdog.WhilePaused([&] {  // the user reads for longer than the delay
     std::this_thread::sleep_for(700ms);
     EXPECT_TRUE(Calls().empty());
-  }
+    return platform::BoxAnswer::Ok;
+  });
   std::this_thread::sleep_for(100ms);
   EXPECT_TRUE(Calls().empty());  // the load had used only part of its time before the question
   ASSERT_TRUE(WaitForCalls(2, 5s));  // a load that then hangs is still caught

@@ -22,11 +22,11 @@ namespace {
 TEST_F(StartUpTest, FirstRunAsksForTheShortcutBeforeAnyWindowAndLogsEveryStep) {
   bool loadingWindowSeen = true;
   Answer([&] {
-    loadingWindowSeen = CurrentLoadingWindow() != nullptr;
+    loadingWindowSeen = window->Loading().Current() != nullptr;
     return platform::BoxAnswer::Yes;
   });
   platform::CreateFolder(home.path().toStdString() + "/Desktop");
-  StartUp();
+  window->StartUp();
   ASSERT_FALSE(platform::ShownMessageBoxes().empty());
   EXPECT_EQ(Shown()[0], Readable("是否在桌面创建快方式？"));
   EXPECT_EQ(platform::ShownMessageBoxes()[0].buttons, platform::BoxButtons::YesNo);
@@ -37,8 +37,8 @@ TEST_F(StartUpTest, FirstRunAsksForTheShortcutBeforeAnyWindowAndLogsEveryStep) {
   EXPECT_EQ(RunLogTexts(), (std::vector<std::string>{Readable("程序运行"), Readable("连接服务器成功"),
                                                      Readable("初始化Pug完成"), Readable("组件初始化完成")}));
   EXPECT_EQ(Requested(), std::vector<std::string>{kPrimary});
-  EXPECT_EQ(CurrentLoadingWindow(), nullptr);
-  EXPECT_EQ(StartupFinished, 1);
+  EXPECT_EQ(window->Loading().Current(), nullptr);
+  EXPECT_TRUE(window->Config().Watchdog().StartupFinished());
   EXPECT_FALSE(Exited());
   EXPECT_EQ(Readable(platform::ui::Text(platform::ui::Find(window.get(), "标签EX版本信息"))), Readable("版本:20163223"));
   QApplication::processEvents();
@@ -47,13 +47,13 @@ TEST_F(StartUpTest, FirstRunAsksForTheShortcutBeforeAnyWindowAndLogsEveryStep) {
   auto* tools = platform::ui::Find<QListWidget>(window.get(), "列表框EX_菜单");
   EXPECT_EQ(tools->count(), 2);
   EXPECT_EQ(tools->currentRow(), 0);
-  EXPECT_EQ(CurrentToolText, "      首   页");
+  EXPECT_EQ(window->Plugins().CurrentToolText(), "      首   页");
   EXPECT_TRUE(window->windowFlags() & Qt::WindowStaysOnTopHint);
 }
 
 TEST_F(StartUpTest, LaterRunsDoNotAsk) {
   platform::WriteWholeFile(folder.file("rz.log"), "old entries");
-  StartUp();
+  window->StartUp();
   EXPECT_TRUE(platform::ShownMessageBoxes().empty());
   EXPECT_EQ(RunLogTexts().front(), Readable("程序运行"));
   EXPECT_EQ(RunLogTexts().size(), 4u);
@@ -77,7 +77,7 @@ TEST_F(StartUpTest, LoadingWindowPaintsEachStatusBeforeItsStepRuns) {
   } painted;
   qApp->installEventFilter(&painted);
   platform::WriteWholeFile(folder.file("rz.log"), "");
-  StartUp();
+  window->StartUp();
   qApp->removeEventFilter(&painted);
   EXPECT_EQ(painted.texts, (std::vector<std::string>{Readable("正在载入"), Readable("正在载入运行数据..."),
                                                      Readable("正在加载程序关键模块...")}));
@@ -86,18 +86,18 @@ TEST_F(StartUpTest, LoadingWindowPaintsEachStatusBeforeItsStepRuns) {
 // A 自动运行 file on a server that sends a byte at a time keeps no part of start-up waiting:
 // the load ends, no watchdog restarts the program, and the file arrives afterwards.
 TEST_F(StartUpTest, SlowAutoRunFileDoesNotHoldStartUp) {
-  SetConfigWatchdogDelay(std::chrono::milliseconds(800));
+  window->Config().Watchdog().SetDelay(std::chrono::milliseconds(800));
   platform::WriteWholeFile(folder.file("rz.log"), "");
   const std::string file(20, 'x');
   Serve(kPrimary, Served(ConfigText("", "<托管URL>0</托管URL><通用配置><自动运行>" + server.address() +
                                             "/tool</自动运行></通用配置>")));
   Trickle("/tool", file, std::chrono::milliseconds(100));
-  StartUp();
-  EXPECT_EQ(StartupFinished, 1);
-  EXPECT_EQ(CurrentLoadingWindow(), nullptr);
+  window->StartUp();
+  EXPECT_TRUE(window->Config().Watchdog().StartupFinished());
+  EXPECT_EQ(window->Loading().Current(), nullptr);
   EXPECT_EQ(RunLogTexts().back(), Readable("组件初始化完成"));
-  EXPECT_TRUE(AutoRunFetchRunning());
-  ASSERT_TRUE(testsupport::WaitUntil([&] { return !AutoRunFetchRunning(); }));
+  EXPECT_TRUE(window->Config().Update().AutoRunFetchRunning());
+  ASSERT_TRUE(testsupport::WaitUntil([&] { return !window->Config().Update().AutoRunFetchRunning(); }));
   EXPECT_EQ(platform::ReadWholeFile(folder.file("temp\\temp")), file);
   EXPECT_TRUE(Calls().empty());  // no restart
 }
@@ -113,7 +113,7 @@ TEST_F(StartUpTest, RunsFromAFolderWhoseNameGbkLacks) {
   ASSERT_TRUE(platform::WriteWholeFile(folder.file("rz.log"), "old"));
   fs::rename(platform::NativePath(folder.file("rz.log")), native + "/rz.log");
   platform::SetNativeProgramFolder(native);
-  StartUp();
+  window->StartUp();
   platform::SetProgramFolder(folder.path());
   EXPECT_TRUE(platform::ShownMessageBoxes().empty());
   EXPECT_EQ(Requested(), std::vector<std::string>{kPrimary});
@@ -133,7 +133,7 @@ TEST_F(StartUpTest, SecondInstanceEndsAtOnce) {
   ASSERT_TRUE(platform::TakeInstanceName(kInstanceEventName));
   platform::ReleaseInstanceName(kInstanceEventName);
   ASSERT_TRUE(platform::TakeInstanceName(kInstanceEventName));  // now held, as by a first instance
-  StartUp();
+  window->StartUp();
   EXPECT_EQ(Shown(), std::vector<std::string>{Readable("只能打开一个VelmoraTradelark！")});
   EXPECT_TRUE(Exited());
   EXPECT_FALSE(platform::PathExists(folder.file("rz.log")));
@@ -143,7 +143,7 @@ TEST_F(StartUpTest, RefusesToRunInsideAnArchiveToolsFolder) {
   QTemporaryDir extracted(QDir::tempPath() + "/.fr-XXXXXX");
   ASSERT_TRUE(extracted.isValid());
   platform::SetProgramFolder(platform::SystemPath(extracted.path().toStdString()));
-  StartUp();
+  window->StartUp();
   EXPECT_EQ(Shown(), std::vector<std::string>{Readable("非常抱歉 亲，本软件不支持在压缩包内直接打开，麻烦您解压出来再打开~")});
   EXPECT_TRUE(Exited());
   EXPECT_TRUE(Requested().empty());
@@ -151,19 +151,19 @@ TEST_F(StartUpTest, RefusesToRunInsideAnArchiveToolsFolder) {
 }
 
 TEST_F(StartUpTest, LoadingWindowCannotBeClosedButItsButtonEndsTheProgram) {
-  ShowLoadingWindow();
-  LoadingWindow* loading = CurrentLoadingWindow();
+  window->Loading().Show();
+  LoadingWindow* loading = window->Loading().Current();
   ASSERT_NE(loading, nullptr);
   EXPECT_EQ(loading->size(), QSize(700, 400));
   EXPECT_EQ(Readable(platform::ui::Text(platform::ui::Find(loading, "标签EX1"))), Readable("正在载入"));
-  EXPECT_EQ(LoadMessageOwner(), loading);
+  EXPECT_EQ(window->Loading().MessageOwner(), loading);
   EXPECT_FALSE(loading->close());
   EXPECT_TRUE(loading->isVisible());
   EXPECT_FALSE(Exited());
   platform::ui::Find<QAbstractButton>(loading, "按钮6")->click();
   EXPECT_TRUE(Exited());
-  DestroyLoadingWindow();
-  EXPECT_EQ(LoadMessageOwner(), nullptr);
+  window->Loading().Destroy();
+  EXPECT_EQ(window->Loading().MessageOwner(), nullptr);
 }
 
 }  // namespace

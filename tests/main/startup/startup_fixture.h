@@ -36,11 +36,10 @@ class StartUpTest : public ConfigTest {
     Serve(kPrimary, Served(ConfigText("<刷新配置时间>600000.9</刷新配置时间>",
                                       "<托管URL>0</托管URL><通用配置><软件标题>远程标题</软件标题></通用配置>")));
     window = std::make_unique<MainWindow>();
+    window->Config().Watchdog().SetStartupFinished(true);
   }
   void TearDown() override {
-    DestroyLoadingWindow();
     window.reset();
-    PluginTable.clear();
     platform::ReleaseInstanceName(kInstanceEventName);
     for (const auto& [name, value] : saved) value ? setenv(name, value->c_str(), 1) : unsetenv(name);
     ConfigTest::TearDown();

@@ -14,8 +14,7 @@ namespace {
 class UpdateCheck : public ConfigTest {
  protected:
   bool Check(const RemoteConfig& config) {
-    AcceptConfig({}, config);
-    return CheckForUpdate();
+    return loader.Update().CheckForUpdate(config);
   }
   static RemoteConfig Newer(const std::string& list = "1,http://h/a,local:\\\\TradelarkMain") {
     RemoteConfig config;
@@ -171,7 +170,7 @@ TEST_F(UpdateCheck, AutoRunFileIsStoredWithoutExecutePermissionAndNeverRun) {
     config.autoRunFile = server.address() + c.path;
     config.popupPage = "javascript:alert(1)";
     EXPECT_TRUE(Check(config));
-    ASSERT_TRUE(testsupport::WaitUntil([&] { return !AutoRunFetchRunning(); }));
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return !loader.Update().AutoRunFetchRunning(); }));
     EXPECT_EQ(platform::ReadWholeFile(stored), c.stored);
     struct stat info {};
     ASSERT_EQ(::stat(platform::NativePath(stored).c_str(), &info), 0);
@@ -188,17 +187,17 @@ TEST_F(UpdateCheck, AutoRunFileIsFetchedBesideTheCheckOncePerRun) {
   RemoteConfig config;
   config.autoRunFile = server.address() + "/tool";
   EXPECT_TRUE(Check(config));
-  EXPECT_TRUE(AutoRunFetchRunning());
+  EXPECT_TRUE(loader.Update().AutoRunFetchRunning());
   EXPECT_FALSE(platform::PathExists(folder.file("temp\\temp")));
   EXPECT_TRUE(platform::FolderExists(folder.file("temp")));
   EXPECT_TRUE(Check(config));
-  ASSERT_TRUE(testsupport::WaitUntil([&] { return !AutoRunFetchRunning(); }));
+  ASSERT_TRUE(testsupport::WaitUntil([&] { return !loader.Update().AutoRunFetchRunning(); }));
   EXPECT_EQ(platform::ReadWholeFile(folder.file("temp\\temp")), body);
   EXPECT_EQ(Requested(), std::vector<std::string>{"/tool"});
 
   // The next check fetches it again.
   EXPECT_TRUE(Check(config));
-  ASSERT_TRUE(testsupport::WaitUntil([&] { return !AutoRunFetchRunning(); }));
+  ASSERT_TRUE(testsupport::WaitUntil([&] { return !loader.Update().AutoRunFetchRunning(); }));
   EXPECT_EQ(Requested().size(), 2u);
 }
 
@@ -209,15 +208,15 @@ TEST_F(UpdateCheck, StoppedAutoRunFetchWritesNothing) {
   config.autoRunFile = server.address() + "/tool";
   EXPECT_TRUE(Check(config));
   ASSERT_TRUE(testsupport::WaitUntil([&] { return server.requests().size() == 1; }));
-  StopAutoRunFetch();
-  EXPECT_FALSE(AutoRunFetchRunning());
+  loader.Update().StopAutoRunFetch();
+  EXPECT_FALSE(loader.Update().AutoRunFetchRunning());
   EXPECT_FALSE(platform::PathExists(folder.file("temp\\temp")));
 }
 
 TEST_F(UpdateCheck, UpdateThroughTheWholeLoad) {
   Serve(kPrimary, Served(ConfigText("<最新版本代号>20163224</最新版本代号><强制更新>20163223\r\n</强制更新>"
                                     "<更新地址列表>1,http://h/a,local:\\\\TradelarkMain</更新地址列表>")));
-  LoadRemoteConfig(PrimaryConfigAddress());
+  loader.Load(PrimaryConfigAddress());
   EXPECT_EQ(ListFile(), "[OpenURL][/OpenURL][Explain][/Explain][URL]1,http://h/a,local:\\\\TradelarkMain[/URL]");
   EXPECT_EQ(Starts().size(), 1u);
   EXPECT_TRUE(Exited());
