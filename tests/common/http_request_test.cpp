@@ -1,16 +1,13 @@
 #include "common/httprequest.h"
 
 #include "tests/support/loopback_server.h"
+#include "tests/support/tls_server.h"
 #include "tests/support/loopback_socket.h"
 #include "tests/support/program_folder.h"
 
 #include <gtest/gtest.h>
 
-#include <openssl/evp.h>
-#include <openssl/ssl.h>
-#include <openssl/x509.h>
 
-#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -37,65 +34,6 @@ int ClosedPort() {
   ::close(testsupport::BindLoopback(&port, 0));
   return port;
 }
-
-// A TLS server on 127.0.0.1 with a self-signed certificate made on the spot; it counts the
-// requests that got through a handshake.
-class SelfSignedTlsServer {
- public:
-  SelfSignedTlsServer() {
-    EVP_PKEY* key = EVP_EC_gen("P-256");
-    X509* cert = X509_new();
-    ASN1_INTEGER_set(X509_get_serialNumber(cert), 1);
-    X509_gmtime_adj(X509_getm_notBefore(cert), 0);
-    X509_gmtime_adj(X509_getm_notAfter(cert), 3600);
-    X509_set_pubkey(cert, key);
-    X509_NAME* name = X509_get_subject_name(cert);
-    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("127.0.0.1"), -1,
-                               -1, 0);
-    X509_set_issuer_name(cert, name);
-    X509_sign(cert, key, EVP_sha256());
-    context_ = SSL_CTX_new(TLS_server_method());
-    SSL_CTX_use_certificate(context_, cert);
-    SSL_CTX_use_PrivateKey(context_, key);
-    X509_free(cert);
-    EVP_PKEY_free(key);
-
-    listener_ = testsupport::BindLoopback(&port_, 4);
-    thread_ = std::thread([this] { ServeOne(); });
-  }
-  ~SelfSignedTlsServer() {
-    thread_.join();
-    ::close(listener_);
-    SSL_CTX_free(context_);
-  }
-  int port() const { return port_; }
-  int handshakes() const { return handshakes_; }
-
- private:
-  void ServeOne() {
-    pollfd waiting{listener_, POLLIN, 0};
-    if (::poll(&waiting, 1, 5000) <= 0) return;
-    const int client = ::accept(listener_, nullptr, nullptr);
-    SSL* tls = SSL_new(context_);
-    SSL_set_fd(tls, client);
-    if (SSL_accept(tls) == 1) {
-      ++handshakes_;
-      const std::string answer = LoopbackServer::Answer("secret");
-      char buffer[4096];
-      SSL_read(tls, buffer, sizeof buffer);
-      SSL_write(tls, answer.data(), static_cast<int>(answer.size()));
-      SSL_shutdown(tls);
-    }
-    SSL_free(tls);
-    ::close(client);
-  }
-
-  SSL_CTX* context_ = nullptr;
-  int listener_ = -1;
-  int port_ = 0;
-  std::atomic<int> handshakes_{0};
-  std::thread thread_;
-};
 
 // Every header line of a request named `name` (letter case ignored), in order.
 std::vector<std::string> HeaderValues(const RawRequest& request, const std::string& name) {
@@ -526,9 +464,9 @@ TEST(HttpRequestTest, FailuresGiveAnEmptyBody) {
   EXPECT_EQ(location, "before");
   EXPECT_EQ(server.requests().size(), 0u);
   // A certificate no authority signed: the handshake is refused, no request is sent.
-  SelfSignedTlsServer tls;
-  EXPECT_EQ(HttpRequest("https://127.0.0.1:" + std::to_string(tls.port()) + "/"), "");
-  EXPECT_EQ(tls.handshakes(), 0);
+  testsupport::TlsServer tls{"", [](const std::string&) { return LoopbackServer::Answer("secret"); }};
+  EXPECT_EQ(HttpRequest(tls.address() + "/"), "");
+  EXPECT_TRUE(tls.targets().empty());
 }
 
 // Transfers run without signals: a peer that hangs up while we write (a TLS alert after a refused

@@ -4,7 +4,7 @@
 #include "tests/support/event_loop.h"
 #include "tests/support/loopback_server.h"
 #include "tests/support/program_folder.h"
-#include "tests/updater/tls_server.h"
+#include "tests/support/tls_server.h"
 
 #include <gtest/gtest.h>
 
@@ -48,7 +48,7 @@ class DownloaderTest : public testsupport::ProgramFolderTest {
 
   fs::path certificate = Base() / "trusted.pem";
   LoopbackServer plain{[this](const RawRequest& request) { return Answer(request.target); }};
-  TlsServer secure{certificate.string(), [this](const std::string& target) { return Answer(target); }};
+  testsupport::TlsServer secure{certificate.string(), [this](const std::string& target) { return Answer(target); }};
 
  private:
   // "/file" is the file; "/to/<address>" sends the client there.

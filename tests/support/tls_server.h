@@ -1,7 +1,8 @@
 #pragma once
 // An https server on 127.0.0.1 with a certificate for 127.0.0.1 made on the spot and written to a
-// PEM file, so a client told to trust that file completes the handshake. Each connection gets
-// one answer: the bytes the responder gives for the request's target.
+// PEM file (when a path is given), so a client told to trust that file completes the handshake; a
+// client that trusts only the system's authorities refuses it. Each connection gets one answer:
+// the bytes the responder gives for the request's target.
 #include "tests/support/loopback_socket.h"
 
 #include <openssl/pem.h>
@@ -17,6 +18,8 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+namespace testsupport {
 
 class TlsServer {
  public:
@@ -45,7 +48,7 @@ class TlsServer {
       X509_EXTENSION_free(made);
     }
     X509_sign(cert, key, EVP_sha256());
-    if (FILE* file = std::fopen(certificateFile.c_str(), "w")) {
+    if (FILE* file = certificateFile.empty() ? nullptr : std::fopen(certificateFile.c_str(), "w")) {
       PEM_write_X509(file, cert);
       std::fclose(file);
     }
@@ -67,6 +70,7 @@ class TlsServer {
   TlsServer& operator=(const TlsServer&) = delete;
 
   std::string address() const { return "https://127.0.0.1:" + std::to_string(port_); }
+  // The targets of the requests that got through a handshake.
   std::vector<std::string> targets() const {
     std::lock_guard lock(mutex_);
     return targets_;
@@ -115,3 +119,5 @@ class TlsServer {
   std::vector<std::string> targets_;
   std::thread thread_;
 };
+
+}  // namespace testsupport
