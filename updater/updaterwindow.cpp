@@ -11,13 +11,13 @@
 #include "platform/programfolder.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/timer.h"
-#include "platform/ui/windowthread.h"
 #include "updater/processes.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QHeaderView>
+#include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStyle>
@@ -27,8 +27,8 @@
 #include <chrono>
 #include <filesystem>
 
-using platform::ui::Find;
 using platform::ui::Kind;
+using platform::ui::Require;
 using platform::ui::Timer;
 
 namespace {
@@ -68,22 +68,8 @@ QTreeWidget* MakeDownloadList(QWidget* parent) {
   return list;
 }
 
-QIcon RowIcon(const QWidget* window, int icon) {
-  static const QStyle::StandardPixmap pixmaps[] = {QStyle::SP_ArrowDown, QStyle::SP_DialogApplyButton,
-                                                   QStyle::SP_BrowserReload, QStyle::SP_MessageBoxCritical};
-  return window->style()->standardIcon(pixmaps[icon]);
-}
-
-}  // namespace
-
-UpdaterWindow::UpdaterWindow(std::vector<std::string> arguments, EndFunction end)
-    : arguments_(std::move(arguments)),
-      end_(end ? std::move(end) : EndFunction([](int code) { QCoreApplication::exit(code); })),
-      folder_(platform::ProgramFolder()),
-      downloader_(this, [this](int event, std::int64_t size, const std::string& text) {
-        OnDownloadEvent(event, size, text);
-      }) {
-  platform::ui::BuildWindow(this, "VelmoraTradelark 下载更新工具", {560, 360}, {
+UpdaterControls BuildUpdaterWindow(QWidget* window) {
+  platform::ui::BuildWindow(window, "VelmoraTradelark 下载更新工具", {560, 360}, {
       {"超级列表框1", Kind::Custom, {10, 10, 540, 180}, "", "", nullptr, 0, MakeDownloadList},
       {"标签当前进度", Kind::Label, {10, 200, 70, 20}, "当前进度："},
       {"进度条1", Kind::ProgressBar, {80, 201, 470, 18}},
@@ -105,17 +91,49 @@ UpdaterWindow::UpdaterWindow(std::vector<std::string> arguments, EndFunction end
       {"时钟1", Kind::Timer},
       {"时钟2", Kind::Timer},
   });
-  Find(this, "图片框2")->hide();
-  Find<QCheckBox>(this, "选择框1")->setChecked(true);
-  connect(Find<Timer>(this, "时钟1"), &QTimer::timeout, this, &UpdaterWindow::StartNextDownload);
-  connect(Find<Timer>(this, "时钟2"), &QTimer::timeout, this, &UpdaterWindow::UpdateDownloadProgress);
-  connect(Find<QPushButton>(this, "按钮1"), &QPushButton::clicked, this, &UpdaterWindow::CancelUpdate);
-  connect(Find<QPushButton>(this, "按钮2"), &QPushButton::clicked, this, &UpdaterWindow::FinishUpdate);
-  connect(Find<QPushButton>(this, "标签下载说明1"), &QPushButton::clicked, this, &UpdaterWindow::OpenProductSite);
+  const UpdaterControls controls = {
+      .list = Require<QTreeWidget>(window, "超级列表框1"),
+      .currentBar = Require<QProgressBar>(window, "进度条1"),
+      .totalBar = Require<QProgressBar>(window, "进度条2"),
+      .status = Require<QLabel>(window, "标签下载说明"),
+      .siteLink = Require<QPushButton>(window, "标签下载说明1"),
+      .cancel = Require<QPushButton>(window, "按钮1"),
+      .finishPanel = Require<QWidget>(window, "图片框2"),
+      .startProgram = Require<QCheckBox>(window, "选择框1"),
+      .finish = Require<QPushButton>(window, "按钮2"),
+      .nextDownload = Require<Timer>(window, "时钟1"),
+      .progressTimer = Require<Timer>(window, "时钟2"),
+  };
+  return controls;
+}
+
+QIcon RowIcon(const QWidget* window, int icon) {
+  static const QStyle::StandardPixmap pixmaps[] = {QStyle::SP_ArrowDown, QStyle::SP_DialogApplyButton,
+                                                   QStyle::SP_BrowserReload, QStyle::SP_MessageBoxCritical};
+  return window->style()->standardIcon(pixmaps[icon]);
+}
+
+}  // namespace
+
+UpdaterWindow::UpdaterWindow(std::vector<std::string> arguments, EndFunction end)
+    : controls_(BuildUpdaterWindow(this)),
+      arguments_(std::move(arguments)),
+      end_(end ? std::move(end) : EndFunction([](int code) { QCoreApplication::exit(code); })),
+      folder_(platform::ProgramFolder()),
+      downloader_(this, [this](int event, std::int64_t size, const std::string& text) {
+        OnDownloadEvent(event, size, text);
+      }) {
+  controls_.finishPanel->hide();
+  controls_.startProgram->setChecked(true);
+  connect(controls_.nextDownload, &QTimer::timeout, this, &UpdaterWindow::StartNextDownload);
+  connect(controls_.progressTimer, &QTimer::timeout, this, &UpdaterWindow::UpdateDownloadProgress);
+  connect(controls_.cancel, &QPushButton::clicked, this, &UpdaterWindow::CancelUpdate);
+  connect(controls_.finish, &QPushButton::clicked, this, &UpdaterWindow::FinishUpdate);
+  connect(controls_.siteLink, &QPushButton::clicked, this, &UpdaterWindow::OpenProductSite);
 }
 
 UpdaterWindow::~UpdaterWindow() {
-  processWait_.Stop();
+  session_.Close();
   downloader_.Stop();
 }
 
@@ -152,7 +170,7 @@ void UpdaterWindow::ReadUpdateList() {
   for (const std::string& name : endingNames_) names += (names.empty() ? "" : "、") + name;
   SetStatus("下载状态：正在等待程序结束：" + names);
   processWait_.Start([this, ids = endingProcesses_, wait = ProgramExitWait()] {
-    if (AwaitProcessesEnd(ids, wait)) platform::ui::OnWindowThread(this, [this] { BeginDownloads(); });
+    if (AwaitProcessesEnd(ids, wait)) session_.Post([this] { BeginDownloads(); });
   });
 }
 
@@ -165,7 +183,7 @@ void UpdaterWindow::BeginDownloads() {
 }
 
 void UpdaterWindow::FillDownloadList() {
-  auto* list = Find<QTreeWidget>(this, "超级列表框1");
+  QTreeWidget* list = controls_.list;
   // Only programs of the updater's own folder are ended, and each has exited before any file is
   // replaced. One scan serves the whole list.
   ProcessList running(folder_);
@@ -204,8 +222,8 @@ void UpdaterWindow::StartDownload() {
 
 void UpdaterWindow::OnDownloadEvent(int event, std::int64_t size, const std::string& text) {
   const int row = currentRow_ - 1;
-  auto* currentBar = Find<QProgressBar>(this, "进度条1");
-  auto* progressTimer = Find<Timer>(this, "时钟2");
+  QProgressBar* currentBar = controls_.currentBar;
+  Timer* progressTimer = controls_.progressTimer;
   switch (event) {
     case Downloader::kStarted:
       progressTimer->SetPeriod(500);
@@ -219,7 +237,7 @@ void UpdaterWindow::OnDownloadEvent(int event, std::int64_t size, const std::str
       progressTimer->SetPeriod(0);
       SetRowIcon(row, kIconDone);
       SetCell(row, kColumnSpeed, "");
-      auto* totalBar = Find<QProgressBar>(this, "进度条2");
+      QProgressBar* totalBar = controls_.totalBar;
       totalBar->setMaximum(static_cast<int>(records_.size()));
       totalBar->setValue(totalBar->value() + 1);
       SetCell(row, kColumnState, "完成");
@@ -234,9 +252,8 @@ void UpdaterWindow::OnDownloadEvent(int event, std::int64_t size, const std::str
       if (currentRow_ < static_cast<int>(records_.size())) {
         SetCell(row, kColumnText, text);
         ++currentRow_;
-        auto* list = Find<QTreeWidget>(this, "超级列表框1");
-        list->setCurrentItem(list->topLevelItem(currentRow_ - 1));
-        Find<Timer>(this, "时钟1")->SetPeriod(1);
+        controls_.list->setCurrentItem(controls_.list->topLevelItem(currentRow_ - 1));
+        controls_.nextDownload->SetPeriod(1);
       } else {
         currentBar->setValue(0);
         ShowFinishPanel();
@@ -262,7 +279,7 @@ void UpdaterWindow::OnDownloadEvent(int event, std::int64_t size, const std::str
 void UpdaterWindow::UpdateDownloadProgress() {
   const int row = currentRow_ - 1;
   const std::int64_t received = downloader_.ReceivedBytes();
-  auto* currentBar = Find<QProgressBar>(this, "进度条1");
+  QProgressBar* currentBar = controls_.currentBar;
   const bool whole = fileSize_ > 0 && received >= fileSize_;
   currentBar->setValue(whole ? currentBar->maximum() : static_cast<int>(received / 1024));
   SetCell(row, kColumnReceived, SizeText(received));
@@ -273,12 +290,12 @@ void UpdaterWindow::UpdateDownloadProgress() {
 
 void UpdaterWindow::StartNextDownload() {
   // Off first: starting waits for the previous transfer and serves events meanwhile.
-  Find<Timer>(this, "时钟1")->SetPeriod(0);
+  controls_.nextDownload->SetPeriod(0);
   StartDownload();
 }
 
 void UpdaterWindow::ShowFinishPanel() {
-  QWidget* panel = Find(this, "图片框2");
+  QWidget* panel = controls_.finishPanel;
   panel->raise();
   panel->show();
   setWindowFlag(Qt::WindowStaysOnTopHint, true);
@@ -286,7 +303,7 @@ void UpdaterWindow::ShowFinishPanel() {
 }
 
 void UpdaterWindow::FinishUpdate() {
-  if (Find<QCheckBox>(this, "选择框1")->isChecked()) platform::StartProgram(folder_ + "\\" + kMainProgramFile);
+  if (controls_.startProgram->isChecked()) platform::StartProgram(folder_ + "\\" + kMainProgramFile);
   for (const DownloadRecord& record : records_) {
     if (record.runFlag != 1) continue;
     const std::string target = platform::SystemPath(ConfinedTarget(record.localPath, folder_));
@@ -322,21 +339,21 @@ void UpdaterWindow::EndUpdater(int exitCode) {
   ended_ = true;
   processWait_.Stop();
   downloader_.Stop();  // removes a partly downloaded file; the old file stays
-  Find<Timer>(this, "时钟1")->SetPeriod(0);
-  Find<Timer>(this, "时钟2")->SetPeriod(0);
+  controls_.nextDownload->SetPeriod(0);
+  controls_.progressTimer->SetPeriod(0);
   end_(exitCode);
 }
 
 void UpdaterWindow::SetCell(int row, int column, const std::string& text) {
-  if (QTreeWidgetItem* item = Find<QTreeWidget>(this, "超级列表框1")->topLevelItem(row))
+  if (QTreeWidgetItem* item = controls_.list->topLevelItem(row))
     item->setText(column, platform::ToQString(text));
 }
 
 void UpdaterWindow::SetRowIcon(int row, int icon) {
-  if (QTreeWidgetItem* item = Find<QTreeWidget>(this, "超级列表框1")->topLevelItem(row)) {
+  if (QTreeWidgetItem* item = controls_.list->topLevelItem(row)) {
     item->setIcon(kColumnName, RowIcon(this, icon));
     item->setData(kColumnName, Qt::UserRole, icon);
   }
 }
 
-void UpdaterWindow::SetStatus(const std::string& text) { platform::ui::SetText(Find(this, "标签下载说明"), text); }
+void UpdaterWindow::SetStatus(const std::string& text) { platform::ui::SetText(controls_.status, text); }

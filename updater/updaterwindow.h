@@ -1,7 +1,7 @@
 #pragma once
 // UpdaterWindow: reads the download list, ends the programs it replaces, downloads the files
 // one after another with progress per file and over all files, and finishes the update.
-#include "platform/worker.h"
+#include "platform/ui/session.h"
 #include "updater/downloader.h"
 #include "updater/updatelist.h"
 
@@ -12,8 +12,29 @@
 #include <string>
 #include <vector>
 
+class QCheckBox;
+class QLabel;
 class QProgressBar;
+class QPushButton;
 class QTreeWidget;
+namespace platform::ui {
+class Timer;
+}
+
+// The controls the updater works with.
+struct UpdaterControls {
+  QTreeWidget* list;
+  QProgressBar* currentBar;
+  QProgressBar* totalBar;
+  QLabel* status;
+  QPushButton* siteLink;
+  QPushButton* cancel;
+  QWidget* finishPanel;
+  QCheckBox* startProgram;
+  QPushButton* finish;
+  platform::ui::Timer* nextDownload;
+  platform::ui::Timer* progressTimer;
+};
 
 class UpdaterWindow : public QWidget {
   Q_OBJECT
@@ -54,6 +75,7 @@ class UpdaterWindow : public QWidget {
   void SetRowIcon(int row, int icon);
   void SetStatus(const std::string& text);
 
+  const UpdaterControls controls_;
   std::vector<std::string> arguments_;
   EndFunction end_;
   std::string folder_;  // the updater's folder (GBK, no trailing separator)
@@ -66,6 +88,7 @@ class UpdaterWindow : public QWidget {
   // Programs told to end, to be waited for before any file is replaced.
   std::vector<int> endingProcesses_;
   std::vector<std::string> endingNames_;
-  platform::Worker processWait_;
+  platform::ui::Session session_;
+  platform::Worker& processWait_ = session_.NewWorker();
   Downloader downloader_;
 };

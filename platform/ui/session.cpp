@@ -23,6 +23,10 @@ void Session::StartBeside(std::function<void()> routine) {
   worker.Start(std::move(routine));
 }
 
+void Session::StopBesides() {
+  for (Worker& worker : besides_) worker.Stop();
+}
+
 int Session::NewRun() { return ++run_; }
 
 void Session::EndRun() { ++run_; }

@@ -51,6 +51,8 @@ class Session {
   // Starts the routine on a worker of its own, beside the session's other routines (a routine
   // that must not wait for an older one to end). Workers whose routines have ended are reused.
   void StartBeside(std::function<void()> routine);
+  // Tells every routine started beside to stop; returns at once.
+  void StopBesides();
 
   // Runs: a new run makes whatever older runs post show no more; EndRun drops the current one's.
   int NewRun();

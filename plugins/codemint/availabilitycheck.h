@@ -2,11 +2,10 @@
 // The availability check: each ticked code searched on the US marketplace, one a second, on a
 // worker that can be paused, resumed and stopped, in a window of its own.
 #include "common/text.h"
-#include "platform/worker.h"
+#include "platform/ui/session.h"
 
 #include <QWidget>
 
-#include <functional>
 #include <string>
 #include <string_view>
 
@@ -24,13 +23,21 @@ std::string UsSearchAddress(std::string_view code);
 // 12 or 13 bytes is not searched and gives false, as does a failed search.
 bool QueryCodeUsable(std::string_view code);
 
+// The controls the check works with.
+struct CheckControls {
+  QListWidget* list;
+  QLabel* progressText;
+  QProgressBar* progress;
+  QPushButton* pause;
+  QPushButton* stop;
+};
+
 // "批量检查是否可用": standard controls, one item per code. The check starts when the window is
 // made and starts anew on the codes given to StartAvailabilityCheck; closing the window stops it
 // (and deletes the window).
 class AvailabilityCheckWindow : public QWidget {
  public:
   explicit AvailabilityCheckWindow(TextArray checkList);
-  ~AvailabilityCheckWindow() override;
 
   // Lists the codes and checks them; a check still running gives way to the new one.
   void StartAvailabilityCheck(TextArray codes);
@@ -42,13 +49,9 @@ class AvailabilityCheckWindow : public QWidget {
 
  private:
   void CheckAvailability(const TextArray& codes, int run);
-  // Runs a change on the window thread unless the check has been stopped or started anew meanwhile.
-  void PostForRun(int run, std::function<void()> change);
 
-  QListWidget* list_ = nullptr;
-  QLabel* progressText_ = nullptr;
-  QProgressBar* progress_ = nullptr;
-  QPushButton* pauseButton_ = nullptr;
-  int run_ = 0;  // window thread only
-  platform::Worker worker_;
+  const CheckControls controls_;
+  // Closes as the window goes, before its controls do.
+  platform::ui::Session session_;
+  platform::Worker& worker_ = session_.NewWorker();
 };

@@ -11,7 +11,6 @@
 #include "platform/ui/controls.h"
 #include "platform/ui/drawingboard.h"
 #include "platform/ui/timer.h"
-#include "platform/ui/windowthread.h"
 #include "plugins/barcode/checkdigits.h"
 #include "plugins/barcode/drawing.h"
 #include "plugins/codemint/availabilitycheck.h"
@@ -24,11 +23,14 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QSlider>
 #include <QTimer>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <memory>
 #include <random>
@@ -66,18 +68,16 @@ int SeededRandom(int min, int max) {
 
 std::string SettingsFile() { return HostFolder + "\\setup.ini"; }
 
+// The code list with its own tools: hidden until the rules have come.
+std::array<QWidget*, 3> CodeListParts(const GeneratorControls& controls) {
+  return {controls.codeList, controls.selectAll, controls.board};
+}
+
 }  // namespace
 
 // The controls and rules that set the two pages apart.
 struct CodeGenerator::Page {
-  std::string_view runButton;
-  std::string_view allNewButton;
-  std::string_view choiceBox;
-  std::string_view manufacturerBox;
-  std::string_view productBox;
-  std::string_view countBox;
-  std::string_view statusLabel;
-  std::string_view totalLabel;
+  GeneratorControls::Page GeneratorControls::*controls;
   size_t manufacturerLength;
   std::string_view usedStartFile;
   std::string_view totalSection;
@@ -91,103 +91,92 @@ struct CodeGenerator::Page {
 };
 
 const CodeGenerator::Page CodeGenerator::kEanPage = {
-    "按钮8", "按钮_EAN_生成新码", "组合框_EAN_国家代码", "编辑框_EAN_厂商代码", "编辑框_EAN_商品代码",
-    "编辑框_EAN_生成数量", "标签EX提示信息1", "标签EX累计生成", 4, kEanUsedStartFile, "EAN", false,
+    &GeneratorControls::ean, 4, kEanUsedStartFile, "EAN", false,
     &CodeGenerator::eanTotal_, &CodeGenerator::RandomEanManufacturer, &CodeGenerator::RandomEanProduct,
     EanSequence,
     "没有可用的国家代码，无法生成EAN码：云端规则没有给出任何国家代码。\r\n请稍后重新启动程序再试。",
 };
 
 const CodeGenerator::Page CodeGenerator::kUpcPage = {
-    "按钮_upc_生成", "按钮_UPC_一键生成全新", "组合框_UPC_旗码", "编辑框_UPC_厂商代码", "编辑框_UPC_商品代码",
-    "编辑框_UPC_生成数量", "标签EX提示信息", "标签EX累计生成1", 5, kUpcUsedStartFile, "UPC", true,
+    &GeneratorControls::upc, 5, kUpcUsedStartFile, "UPC", true,
     &CodeGenerator::upcTotal_, &CodeGenerator::RandomUpcManufacturer, &CodeGenerator::RandomUpcProduct,
     UpcSequence,
     "没有可用的旗码，无法生成UPC码：云端规则屏蔽了全部旗码。\r\n请稍后重新启动程序再试。",
 };
 
-CodeGenerator::CodeGenerator(QWidget* window) : QObject(window), window_(window) {}
+CodeGenerator::CodeGenerator(platform::ui::Window* window, const GeneratorControls& controls)
+    : QObject(window), window_(window), controls_(controls), session_(window) {}
 
-CodeGenerator::~CodeGenerator() {
-  rulesWorker_.Stop();
-  rulesWorker_.Join();
-  delete checkWindow_;
-}
-
-QWidget* CodeGenerator::Control(std::string_view name) const { return platform::ui::Find(window_, name); }
-std::string CodeGenerator::Text(std::string_view name) const { return platform::ui::Text(Control(name)); }
-void CodeGenerator::SetText(std::string_view name, std::string_view text) { platform::ui::SetText(Control(name), text); }
+CodeGenerator::~CodeGenerator() { delete checkWindow_; }
 
 void CodeGenerator::InitGeneratorWindow() {
   LoadHttpSettings("1CodeMint");
-  codeList_ = platform::ui::Find<QListWidget>(window_, "选择列表框1");
   // Every row is one code: the list need not measure ten thousand rows one by one.
-  codeList_->setUniformItemSizes(true);
+  controls_.codeList->setUniformItemSizes(true);
 
-  auto onClick = [this](std::string_view name, auto handler) {
-    connect(platform::ui::Find<QAbstractButton>(window_, name), &QAbstractButton::clicked, this, handler);
+  auto onClick = [this](QAbstractButton* button, auto handler) {
+    connect(button, &QAbstractButton::clicked, this, handler);
   };
-  auto showPage = [this](std::string_view shown, std::string_view hidden) {
-    Control(shown)->show();
-    Control(hidden)->hide();
+  auto showPage = [](QWidget* shown, QWidget* hidden) {
+    shown->show();
+    hidden->hide();
   };
-  onClick("按钮EX2", [showPage] { showPage("外形框EXEAN", "外形框EXUPC"); });
-  onClick("按钮EX1", [showPage] { showPage("外形框EXUPC", "外形框EXEAN"); });
-  onClick("按钮8", [this] { GenerateEanCodes(true); });
-  onClick("按钮_EAN_生成新码", [this] { AllNewEanStart(); });
-  onClick("按钮_upc_生成", [this] { GenerateUpcCodes(false); });
-  onClick("按钮_UPC_一键生成全新", [this] { AllNewUpcStart(); });
-  onClick("按钮15", [this] {
+  onClick(controls_.showEan, [this, showPage] { showPage(controls_.ean.frame, controls_.upc.frame); });
+  onClick(controls_.showUpc, [this, showPage] { showPage(controls_.upc.frame, controls_.ean.frame); });
+  onClick(controls_.ean.run, [this] { GenerateEanCodes(true); });
+  onClick(controls_.ean.allNew, [this] { AllNewEanStart(); });
+  onClick(controls_.upc.run, [this] { GenerateUpcCodes(false); });
+  onClick(controls_.upc.allNew, [this] { AllNewUpcStart(); });
+  onClick(controls_.ean.random, [this] {
     RandomEanProduct();
     RandomEanManufacturer();
   });
-  onClick("按钮_UPC_随机", [this] {
+  onClick(controls_.upc.random, [this] {
     RandomUpcManufacturer();
     RandomUpcProduct();
   });
-  onClick("按钮_导出条形码1", [this] { DrawSelectedCode(); });
-  onClick("按钮EX5", [this] { codeList_->clear(); });
-  onClick("按钮EX3", [this] { platform::SetClipboardText(JoinCheckedCodes(*codeList_)); });
-  onClick("按钮EX", [this] { ExportCheckedCodes(); });
-  onClick("按钮_导出条形码", [this] {
+  onClick(controls_.draw, [this] { DrawSelectedCode(); });
+  onClick(controls_.clearList, [this] { controls_.codeList->clear(); });
+  onClick(controls_.copy, [this] { platform::SetClipboardText(JoinCheckedCodes(*controls_.codeList)); });
+  onClick(controls_.exportTxt, [this] { ExportCheckedCodes(); });
+  onClick(controls_.exportPictures, [this] {
     platform::MessageBox("提示：从20163222版本起，新增了条码编辑功能，请复制条码并进入条码编辑功能粘贴即可批量导出。",
                          platform::kDefaultMessageTitle, platform::BoxButtons::Ok, platform::BoxIcon::Information, window_);
   });
-  onClick("按钮5", [this] { ClearBlockedRanges(); });
-  onClick("按钮EX4", [this] { ConfirmAvailabilityCheck(); });
-  auto* selectAll = platform::ui::Find<QCheckBox>(window_, "选择框1");
-  connect(selectAll, &QCheckBox::clicked, this,
-          [this, selectAll] { SetAllItemsChecked(*codeList_, selectAll->isChecked()); });
+  onClick(controls_.clearBlocked, [this] { ClearBlockedRanges(); });
+  onClick(controls_.check, [this] { ConfirmAvailabilityCheck(); });
+  connect(controls_.selectAll, &QCheckBox::clicked, this,
+          [this] { SetAllItemsChecked(*controls_.codeList, controls_.selectAll->isChecked()); });
 
-  for (auto [slider, box] : {std::pair{"滑块条EX1", "编辑框_EAN_生成数量"}, std::pair{"滑块条EX2", "编辑框_UPC_生成数量"}}) {
-    QWidget* countBox = Control(box);
-    connect(platform::ui::Find<QSlider>(window_, slider), &QSlider::valueChanged, this, [countBox](int position) {
+  for (const GeneratorControls::Page* page : {&controls_.ean, &controls_.upc}) {
+    QLineEdit* countBox = page->count;
+    connect(page->slider, &QSlider::valueChanged, this, [countBox](int position) {
       // A count being typed is not overwritten.
       if (!countBox->hasFocus()) platform::ui::SetText(countBox, std::to_string(position));
     });
   }
-  connect(codeList_, &QListWidget::currentRowChanged, this, [this](int row) {
+  connect(controls_.codeList, &QListWidget::currentRowChanged, this, [this](int row) {
     if (row < 0) return;  // the list was emptied
-    SetText("编辑框_UPCEAN条形码", platform::ui::ItemText(codeList_, row));
+    platform::ui::SetText(controls_.drawnCode, platform::ui::ItemText(controls_.codeList, row));
     DrawSelectedCode();
   });
 
   const std::string server = RuleFileAddress("");
-  SetText("标签EX5", "正在连接官网 " + SplitUrl(server, true) + " 获取云端规则（国家代码与屏蔽号段），请稍候……");
-  auto* timer = platform::ui::Find<platform::ui::Timer>(window_, "时钟1");
-  connect(timer, &QTimer::timeout, this, [this] { LoadCloudRules(); });
-  timer->SetPeriod(1);
-  for (const char* name : {"选择列表框1", "选择框1", "画板_条形码"}) Control(name)->hide();
-  Control("外形框EX3")->setGeometry(24, 72, 832, 456);
+  platform::ui::SetText(controls_.overlayText,
+                        "正在连接官网 " + SplitUrl(server, true) + " 获取云端规则（国家代码与屏蔽号段），请稍候……");
+  connect(controls_.rulesTimer, &QTimer::timeout, this, [this] { LoadCloudRules(); });
+  controls_.rulesTimer->SetPeriod(1);
+  for (QWidget* part : CodeListParts(controls_)) part->hide();
+  controls_.overlay->setGeometry(24, 72, 832, 456);
 }
 
 void CodeGenerator::LoadCloudRules() {
   if (rulesLoaded_) return;
   rulesLoaded_ = true;
   // The load runs once: a 1 ms timer left on would tick through the whole of a slow load.
-  platform::ui::Find<platform::ui::Timer>(window_, "时钟1")->SetPeriod(0);
-  Control("外形框EX3")->show();
-  Control("标签EX5")->show();
+  controls_.rulesTimer->SetPeriod(0);
+  controls_.overlay->show();
+  controls_.overlayText->show();
   const std::string countryAddress = RuleFileAddress(kCountryRulePath);
   const std::string banAddress = RuleFileAddress(kBanRulePath);
   // The wait and both reads stay off the window thread: an unreachable server would hold the
@@ -200,36 +189,35 @@ void CodeGenerator::LoadCloudRules() {
     // Read here too: a rule file may hold millions of lines.
     auto table = std::make_shared<CountryTable>(CountryEntries(CrLfLines(countries)));
     const TextArray numberSystems = OfferedNumberSystems(CrLfLines(bans));
-    platform::ui::OnWindowThread(this,
-                                 [this, table, numberSystems] { ApplyCloudRules(std::move(*table), numberSystems); });
+    session_.Post([this, table, numberSystems] { ApplyCloudRules(std::move(*table), numberSystems); });
   });
 }
 
-std::int64_t CodeGenerator::LoadTotal(std::string_view section, std::string_view label) {
+std::int64_t CodeGenerator::LoadTotal(std::string_view section, QLabel* label) {
   const std::int64_t total = TruncatedInt64(platform::ReadIni(SettingsFile(), section, kTotalKey));
-  SetText(label, WithThousands(total));
+  platform::ui::SetText(label, WithThousands(total));
   return total;
 }
 
 void CodeGenerator::ApplyCloudRules(CountryTable countries, const TextArray& numberSystems) {
-  Control("外形框EX3")->hide();
-  Control("标签EX5")->hide();
-  for (const char* name : {"选择列表框1", "选择框1", "画板_条形码"}) Control(name)->show();
+  controls_.overlay->hide();
+  controls_.overlayText->hide();
+  for (QWidget* part : CodeListParts(controls_)) part->show();
 
   countryTable_ = std::move(countries);
   ListCountries(0);
-  auto* countryBox = platform::ui::Find<QComboBox>(window_, "组合框_EAN_国家代码");
+  QComboBox* countryBox = controls_.ean.choice;
   countryBox->setCurrentIndex(countryBox->count() > 0 ? 0 : -1);
-  platform::ui::Find<QSlider>(window_, "滑块条EX1")->setValue(kStartCount);
-  SetText("编辑框_EAN_生成数量", std::to_string(kStartCount));
-  eanTotal_ = LoadTotal("EAN", "标签EX累计生成");
+  controls_.ean.slider->setValue(kStartCount);
+  platform::ui::SetText(controls_.ean.count, std::to_string(kStartCount));
+  eanTotal_ = LoadTotal("EAN", controls_.ean.total);
 
-  auto* numberSystemBox = platform::ui::Find<QComboBox>(window_, "组合框_UPC_旗码");
+  QComboBox* numberSystemBox = controls_.upc.choice;
   platform::ui::AddItems(numberSystemBox, numberSystems);
   numberSystemBox->setCurrentIndex(numberSystemBox->count() > 0 ? 0 : -1);
-  SetText("编辑框_UPC_生成数量", std::to_string(kStartCount));
-  upcTotal_ = LoadTotal("UPC", "标签EX累计生成1");
-  platform::ui::Find<QSlider>(window_, "滑块条EX2")->setValue(kStartCount);
+  platform::ui::SetText(controls_.upc.count, std::to_string(kStartCount));
+  upcTotal_ = LoadTotal("UPC", controls_.upc.total);
+  controls_.upc.slider->setValue(kStartCount);
 }
 
 void CodeGenerator::ListCountries(size_t first) {
@@ -237,18 +225,30 @@ void CodeGenerator::ListCountries(size_t first) {
   TextArray names;
   names.reserve(end - first);
   for (size_t i = first; i < end; ++i) names.push_back(countryTable_[i].name);
-  platform::ui::AddItems(platform::ui::Find<QComboBox>(window_, "组合框_EAN_国家代码"), names);
+  platform::ui::AddItems(controls_.ean.choice, names);
   // The next batch is a call of its own, so the window thread serves its events in between.
-  if (end < countryTable_.size()) QTimer::singleShot(0, this, [this, end] { ListCountries(end); });
+  if (end < countryTable_.size()) {
+    QTimer::singleShot(0, this, [this, end] {
+      if (!session_.Closed()) ListCountries(end);
+    });
+  }
 }
 
-void CodeGenerator::RandomEanManufacturer() { SetText("编辑框_EAN_厂商代码", std::to_string(SeededRandom(1000, 9999))); }
-void CodeGenerator::RandomEanProduct() { SetText("编辑框_EAN_商品代码", std::to_string(SeededRandom(10000, 99999))); }
-void CodeGenerator::RandomUpcManufacturer() { SetText("编辑框_UPC_厂商代码", std::to_string(SeededRandom(10000, 99999))); }
-void CodeGenerator::RandomUpcProduct() { SetText("编辑框_UPC_商品代码", std::to_string(SeededRandom(10000, 99999))); }
+void CodeGenerator::RandomEanManufacturer() {
+  platform::ui::SetText(controls_.ean.manufacturer, std::to_string(SeededRandom(1000, 9999)));
+}
+void CodeGenerator::RandomEanProduct() {
+  platform::ui::SetText(controls_.ean.product, std::to_string(SeededRandom(10000, 99999)));
+}
+void CodeGenerator::RandomUpcManufacturer() {
+  platform::ui::SetText(controls_.upc.manufacturer, std::to_string(SeededRandom(10000, 99999)));
+}
+void CodeGenerator::RandomUpcProduct() {
+  platform::ui::SetText(controls_.upc.product, std::to_string(SeededRandom(10000, 99999)));
+}
 
 bool CodeGenerator::HasChoices(const Page& page) {
-  if (platform::ui::Find<QComboBox>(window_, page.choiceBox)->count() > 0) return true;
+  if ((controls_.*page.controls).choice->count() > 0) return true;
   platform::MessageBox(page.noChoiceNotice, platform::kDefaultMessageTitle,
                        platform::BoxButtons::Ok, platform::BoxIcon::Information, window_);
   return false;
@@ -256,9 +256,10 @@ bool CodeGenerator::HasChoices(const Page& page) {
 
 bool CodeGenerator::AllNewStart(const Page& page) {
   if (!HasChoices(page)) return false;
-  SetText(page.manufacturerBox, "");
-  SetText(page.productBox, "");
-  auto* choice = platform::ui::Find<QComboBox>(window_, page.choiceBox);
+  const GeneratorControls::Page& controls = controls_.*page.controls;
+  platform::ui::SetText(controls.manufacturer, "");
+  platform::ui::SetText(controls.product, "");
+  QComboBox* choice = controls.choice;
   choice->setCurrentIndex(SeededRandom(1, choice->count()) - 1);
   return true;
 }
@@ -276,33 +277,34 @@ void CodeGenerator::GenerateUpcCodes(bool allNew) { Generate(kUpcPage, allNew); 
 
 void CodeGenerator::Generate(const Page& page, bool allNew) {
   if (!HasChoices(page)) return;
-  QWidget* const locked[] = {Control(page.runButton), Control(page.allNewButton), Control("按钮EX1"), Control("按钮EX2")};
+  const GeneratorControls::Page& controls = controls_.*page.controls;
+  QWidget* const locked[] = {controls.run, controls.allNew, controls_.showUpc, controls_.showEan};
   for (QWidget* button : locked) button->setEnabled(false);
-  Control("图片框EX_等待")->show();
-  codeList_->clear();
-  SetText(page.statusLabel, "正在抽取未使用码...");
+  controls_.waiting->show();
+  controls_.codeList->clear();
+  platform::ui::SetText(controls.status, "正在抽取未使用码...");
 
   // A box of the wrong length, or holding anything but digits, would make codes of the wrong
   // length: it is refilled at random.
-  if (!IsDigitText(Text(page.manufacturerBox), page.manufacturerLength)) (this->*page.randomManufacturer)();
-  if (!IsDigitText(Text(page.productBox), 5)) (this->*page.randomProduct)();
+  using platform::ui::Text;
+  if (!IsDigitText(Text(controls.manufacturer), page.manufacturerLength)) (this->*page.randomManufacturer)();
+  if (!IsDigitText(Text(controls.product), 5)) (this->*page.randomProduct)();
 
   // EAN: the chosen country's code; UPC: the chosen number-system digit. Without a choice there
   // is nothing to start from, and the run makes no codes.
-  auto* choice = platform::ui::Find<QComboBox>(window_, page.choiceBox);
+  QComboBox* choice = controls.choice;
   const int chosen = choice->currentIndex();
   std::string lead;
   if (&page == &kEanPage) {
     if (chosen >= 0 && chosen < static_cast<int>(countryTable_.size())) lead = countryTable_[chosen].code;
   } else if (chosen >= 0) {
-    lead = platform::ui::Text(choice);
+    lead = Text(choice);
   }
 
-  auto* blockUsed = platform::ui::Find<QCheckBox>(window_, "选择框EX1");
-  if (!lead.empty() && blockUsed->isChecked()) {
+  if (!lead.empty() && controls_.blockUsed->isChecked()) {
     const std::string path = HostFolder + "\\" + std::string(page.usedStartFile);
     auto startCode = [&] {
-      return (page.testsWithLineBreak ? "\r\n" : "") + lead + Text(page.manufacturerBox) + Text(page.productBox);
+      return (page.testsWithLineBreak ? "\r\n" : "") + lead + Text(controls.manufacturer) + Text(controls.product);
     };
     std::string start = startCode();
     bool used = UsedStartContains(start, path);
@@ -315,39 +317,39 @@ void CodeGenerator::Generate(const Page& page, bool allNew) {
     if (!used) AppendUsedStart(page.testsWithLineBreak ? start : "\r\n" + start, path);
   }
 
-  SetText(page.statusLabel, "双引擎正在努力生成中...");
+  platform::ui::SetText(controls.status, "双引擎正在努力生成中...");
   QElapsedTimer clock;
   clock.start();
   FramePace pace;
   TextArray codes;
-  const int count = lead.empty() ? 0 : TruncatedInt32(Text(page.countBox));
-  page.sequence(TruncatedInt32(lead), TruncatedInt32(Text(page.manufacturerBox)), TruncatedInt32(Text(page.productBox)),
+  const int count = lead.empty() ? 0 : TruncatedInt32(Text(controls.count));
+  page.sequence(TruncatedInt32(lead), TruncatedInt32(Text(controls.manufacturer)), TruncatedInt32(Text(controls.product)),
                 count, codes, std::ref(pace));
 
-  SetText(page.statusLabel, "正在插入列表...");
+  platform::ui::SetText(controls.status, "正在插入列表...");
   // Rows go in by the thousand: the view handles each insertion as a whole, so one row at a
   // time would cost far more than making the codes.
   const std::span<const std::string> rows(codes);
   for (size_t first = 0; first < rows.size(); first += kRowsPerInsert) {
-    platform::ui::AddItems(codeList_, rows.subspan(first, std::min(kRowsPerInsert, rows.size() - first)));
+    platform::ui::AddItems(controls_.codeList, rows.subspan(first, std::min(kRowsPerInsert, rows.size() - first)));
     pace();
   }
 
   std::int64_t& total = this->*page.total;
   total = SaturatingAdd(total, static_cast<std::int64_t>(codes.size()));
-  SetText(page.totalLabel, WithThousands(total));
+  platform::ui::SetText(controls.total, WithThousands(total));
   platform::WriteIni(SettingsFile(), page.totalSection, kTotalKey, std::to_string(total));
-  SetText(page.statusLabel,
-          "生成" + std::to_string(codes.size()) + "条共耗时：" + SecondsText(clock.elapsed()) + "s");
-  if (platform::ui::Find<QCheckBox>(window_, "选择框1")->isChecked()) SetAllItemsChecked(*codeList_, true);
-  Control("图片框EX_等待")->hide();
+  platform::ui::SetText(controls.status,
+                        "生成" + std::to_string(codes.size()) + "条共耗时：" + SecondsText(clock.elapsed()) + "s");
+  if (controls_.selectAll->isChecked()) SetAllItemsChecked(*controls_.codeList, true);
+  controls_.waiting->hide();
   for (QWidget* button : locked) button->setEnabled(true);
 }
 
 void CodeGenerator::DrawSelectedCode() {
-  platform::DrawingBoard& board = platform::ui::Find<platform::DrawingBoardWidget>(window_, "画板_条形码")->board();
+  platform::DrawingBoard& board = controls_.board->board();
   board.Clear();
-  const std::string code = Text("编辑框_UPCEAN条形码");
+  const std::string code = platform::ui::Text(controls_.drawnCode);
   if (code.size() == 13) {
     DrawEan13InBoardFont(code, 50, board);
   } else {
@@ -356,12 +358,12 @@ void CodeGenerator::DrawSelectedCode() {
 }
 
 void CodeGenerator::ExportCheckedCodes() {
-  if (codeList_->count() == 0) return;
+  if (controls_.codeList->count() == 0) return;
   std::string path = platform::SaveFileDialog(window_, HostFolder, "请选择保存TXT的位置", "文本文件(TXT)|*.txt", 1,
                                               /*keepWorkingFolder=*/true);
   if (path.empty()) return;
   if (!ContainsText(path, ".txt")) path += ".txt";
-  if (!platform::WriteWholeFile(path, JoinCheckedCodes(*codeList_))) {
+  if (!platform::WriteWholeFile(path, JoinCheckedCodes(*controls_.codeList))) {
     platform::MessageBox("无法写入文件：" + path, platform::kDefaultMessageTitle, platform::BoxButtons::Ok, platform::BoxIcon::Warning, window_);
   }
 }
@@ -380,9 +382,9 @@ void CodeGenerator::ClearBlockedRanges() {
 }
 
 void CodeGenerator::ConfirmAvailabilityCheck() {
-  if (JoinCheckedCodes(*codeList_).empty()) return;
+  if (JoinCheckedCodes(*controls_.codeList).empty()) return;
   checkList_.clear();
-  CollectCheckedCodes(*codeList_, checkList_);
+  CollectCheckedCodes(*controls_.codeList, checkList_);
   const std::string n = std::to_string(checkList_.size());
   if (checkList_.size() > kCheckQuestionAbove) {
     const std::string question =

@@ -3,7 +3,7 @@
 // boxes, the code list's copy, export and drawing, the clearing of the used-start files and
 // the availability check's start.
 #include "common/text.h"
-#include "platform/worker.h"
+#include "platform/ui/session.h"
 #include "plugins/codemint/availabilitycheck.h"
 #include "plugins/codemint/cloudrules.h"
 
@@ -14,15 +14,66 @@
 #include <string>
 #include <string_view>
 
+class QAbstractButton;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
 class QListWidget;
+class QSlider;
+namespace platform {
+class DrawingBoardWidget;
+}
+namespace platform::ui {
+class Timer;
+}
 
 constexpr std::string_view kEanUsedStartFile = "已使用EAN.txt";
 constexpr std::string_view kUpcUsedStartFile = "已使用UPC.txt";
 
+// The controls the generator works with.
+struct GeneratorControls {
+  // One page's, the EAN page's or the UPC page's.
+  struct Page {
+    QWidget* frame;
+    QComboBox* choice;
+    QLineEdit* manufacturer;
+    QLineEdit* product;
+    QAbstractButton* random;
+    QLineEdit* count;
+    QSlider* slider;
+    QLabel* total;
+    QAbstractButton* run;
+    QAbstractButton* allNew;
+    QLabel* status;
+  };
+  QAbstractButton* showEan;
+  QAbstractButton* showUpc;
+  QCheckBox* blockUsed;
+  QAbstractButton* clearBlocked;
+  QWidget* waiting;
+  QListWidget* codeList;
+  QCheckBox* selectAll;
+  QAbstractButton* exportPictures;
+  QAbstractButton* exportTxt;
+  QAbstractButton* copy;
+  QAbstractButton* check;
+  QAbstractButton* clearList;
+  QLineEdit* drawnCode;
+  QAbstractButton* draw;
+  platform::DrawingBoardWidget* board;
+  QWidget* overlay;
+  QLabel* overlayText;
+  platform::ui::Timer* rulesTimer;
+  Page ean;
+  Page upc;
+};
+
 class CodeGenerator : public QObject {
+  Q_OBJECT
  public:
-  // Create it before the window's controls, so that it goes first when the window is destroyed.
-  explicit CodeGenerator(QWidget* window);
+  CodeGenerator(platform::ui::Window* window, const GeneratorControls& controls);
+  // The check window is a top-level window of its own: it goes with the generator.
   ~CodeGenerator() override;
 
   // Connects the handlers, hides the code list and starts the timer that loads the rules.
@@ -61,18 +112,16 @@ class CodeGenerator : public QObject {
   void ApplyCloudRules(CountryTable countries, const TextArray& numberSystems);
   // Lists the country table's names from entry `first` on, a batch per call.
   void ListCountries(size_t first);
-  std::int64_t LoadTotal(std::string_view section, std::string_view label);
-  QWidget* Control(std::string_view name) const;
-  std::string Text(std::string_view name) const;
-  void SetText(std::string_view name, std::string_view text);
+  std::int64_t LoadTotal(std::string_view section, QLabel* label);
 
   QWidget* window_;
-  QListWidget* codeList_ = nullptr;
+  const GeneratorControls controls_;
   bool rulesLoaded_ = false;
   CountryTable countryTable_;
   std::int64_t eanTotal_ = 0;
   std::int64_t upcTotal_ = 0;
   TextArray checkList_;
   QPointer<AvailabilityCheckWindow> checkWindow_;
-  platform::Worker rulesWorker_;
+  platform::ui::Session session_;
+  platform::Worker& rulesWorker_ = session_.NewWorker();
 };

@@ -5,10 +5,18 @@
 #include "plugins/codemint/waitingpicture.h"
 #include "plugins/contract/plugin.h"
 
+#include "platform/ui/timer.h"
+
+#include <QAbstractButton>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QSlider>
 
 using platform::ui::Kind;
+using platform::ui::Require;
 
 namespace {
 
@@ -58,11 +66,33 @@ void AddPage(std::vector<platform::ui::ControlSpec>& controls, const PageNames& 
   controls.push_back({page.status, Kind::Label, {20, 350, 320, 44}, {}, frame, "status"});
 }
 
+constexpr PageNames kEanPage = {"外形框EXEAN", "标签EX_EAN生成", "国家代号：", "组合框_EAN_国家代码",
+                                "编辑框_EAN_厂商代码", "编辑框_EAN_商品代码", "按钮15", "编辑框_EAN_生成数量",
+                                "滑块条EX1", "标签EX累计生成", "按钮8", "按钮_EAN_生成新码", "标签EX提示信息1"};
+constexpr PageNames kUpcPage = {"外形框EXUPC", "标签EX_UPC生成", "旗码：", "组合框_UPC_旗码",
+                                "编辑框_UPC_厂商代码", "编辑框_UPC_商品代码", "按钮_UPC_随机", "编辑框_UPC_生成数量",
+                                "滑块条EX2", "标签EX累计生成1", "按钮_upc_生成", "按钮_UPC_一键生成全新",
+                                "标签EX提示信息"};
+
+GeneratorControls::Page RequirePage(const QWidget* window, const PageNames& page) {
+  return {
+      .frame = Require<QWidget>(window, page.frame),
+      .choice = Require<QComboBox>(window, page.choice),
+      .manufacturer = Require<QLineEdit>(window, page.manufacturer),
+      .product = Require<QLineEdit>(window, page.product),
+      .random = Require<QAbstractButton>(window, page.random),
+      .count = Require<QLineEdit>(window, page.count),
+      .slider = Require<QSlider>(window, page.slider),
+      .total = Require<QLabel>(window, page.total),
+      .run = Require<QAbstractButton>(window, page.run),
+      .allNew = Require<QAbstractButton>(window, page.allNew),
+      .status = Require<QLabel>(window, page.status),
+  };
+}
+
 }  // namespace
 
 QWidget* CreatePluginWindow() {
-  auto* window = new QWidget;
-  auto* generator = new CodeGenerator(window);
   std::vector<platform::ui::ControlSpec> controls = {
       {"标签EX累计生成6", Kind::Label, {24, 18, 300, 36}, "UPC条码生成/EAN条码生成", {}, "title"},
       {"按钮EX2", Kind::Button, {336, 22, 96, 30}, "生成EAN"},
@@ -71,16 +101,8 @@ QWidget* CreatePluginWindow() {
       {"按钮5", Kind::Button, {712, 22, 130, 30}, "清空已屏蔽号段"},
       {"时钟1", Kind::Timer},
   };
-  AddPage(controls,
-          {"外形框EXEAN", "标签EX_EAN生成", "国家代号：", "组合框_EAN_国家代码", "编辑框_EAN_厂商代码",
-           "编辑框_EAN_商品代码", "按钮15", "编辑框_EAN_生成数量", "滑块条EX1", "标签EX累计生成", "按钮8",
-           "按钮_EAN_生成新码", "标签EX提示信息1"},
-          "EAN生成");
-  AddPage(controls,
-          {"外形框EXUPC", "标签EX_UPC生成", "旗码：", "组合框_UPC_旗码", "编辑框_UPC_厂商代码",
-           "编辑框_UPC_商品代码", "按钮_UPC_随机", "编辑框_UPC_生成数量", "滑块条EX2", "标签EX累计生成1",
-           "按钮_upc_生成", "按钮_UPC_一键生成全新", "标签EX提示信息"},
-          "UPC生成");
+  AddPage(controls, kEanPage, "EAN生成");
+  AddPage(controls, kUpcPage, "UPC生成");
   auto board = [](QWidget* parent) { return new platform::DrawingBoardWidget(kBoardWidth, kBoardHeight, parent); };
   auto waiting = [](QWidget* parent) { return new WaitingPicture(parent); };
   const std::string list = "外形框EX1";
@@ -111,13 +133,35 @@ QWidget* CreatePluginWindow() {
       {"外形框EX3", Kind::Panel, {24, 72, 832, 456}, {}, {}, "overlay"},
       {"标签EX5", Kind::Label, {116, 200, 600, 56}, {}, "外形框EX3", "heading"},
   });
-  platform::ui::BuildWindow(window, PluginName(), {kPluginWindowWidth, kPluginWindowHeight}, controls);
+  platform::ui::Window* window = NewPluginWindow(controls);
 
-  platform::ui::Find(window, "外形框EXUPC")->hide();
-  platform::ui::Find(window, "图片框EX_等待")->hide();
-  platform::ui::Find(window, "外形框EX3")->hide();
-  platform::ui::Find<QCheckBox>(window, "选择框EX1")->setChecked(true);
-  platform::ui::Find<QLabel>(window, "标签EX5")->setAlignment(Qt::AlignCenter);
-  generator->InitGeneratorWindow();
+  const GeneratorControls generator = {
+      .showEan = Require<QAbstractButton>(window, "按钮EX2"),
+      .showUpc = Require<QAbstractButton>(window, "按钮EX1"),
+      .blockUsed = Require<QCheckBox>(window, "选择框EX1"),
+      .clearBlocked = Require<QAbstractButton>(window, "按钮5"),
+      .waiting = Require<QWidget>(window, "图片框EX_等待"),
+      .codeList = Require<QListWidget>(window, "选择列表框1"),
+      .selectAll = Require<QCheckBox>(window, "选择框1"),
+      .exportPictures = Require<QAbstractButton>(window, "按钮_导出条形码"),
+      .exportTxt = Require<QAbstractButton>(window, "按钮EX"),
+      .copy = Require<QAbstractButton>(window, "按钮EX3"),
+      .check = Require<QAbstractButton>(window, "按钮EX4"),
+      .clearList = Require<QAbstractButton>(window, "按钮EX5"),
+      .drawnCode = Require<QLineEdit>(window, "编辑框_UPCEAN条形码"),
+      .draw = Require<QAbstractButton>(window, "按钮_导出条形码1"),
+      .board = Require<platform::DrawingBoardWidget>(window, "画板_条形码"),
+      .overlay = Require<QWidget>(window, "外形框EX3"),
+      .overlayText = Require<QLabel>(window, "标签EX5"),
+      .rulesTimer = Require<platform::ui::Timer>(window, "时钟1"),
+      .ean = RequirePage(window, kEanPage),
+      .upc = RequirePage(window, kUpcPage),
+  };
+  generator.upc.frame->hide();
+  generator.waiting->hide();
+  generator.overlay->hide();
+  generator.blockUsed->setChecked(true);
+  generator.overlayText->setAlignment(Qt::AlignCenter);
+  (new CodeGenerator(window, generator))->InitGeneratorWindow();
   return window;
 }

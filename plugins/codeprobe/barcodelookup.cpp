@@ -8,12 +8,13 @@
 #include "platform/ini.h"
 #include "platform/messagebox.h"
 #include "platform/ui/controls.h"
-#include "platform/ui/windowthread.h"
 #include "plugins/barcode/checkdigits.h"
 #include "plugins/barcode/codelist.h"
 #include "plugins/contract/plugin.h"
 
 #include <QAbstractButton>
+#include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -67,38 +68,25 @@ std::string SiteSearchAddress(int site, std::string_view code) {
          "&field-keywords=" + QueryValue(code);
 }
 
-BarcodeLookup::BarcodeLookup(QWidget* window) : QObject(window), window_(window) {}
+BarcodeLookup::BarcodeLookup(platform::ui::Window* window, const ProbeControls& controls)
+    : QObject(window), window_(window), controls_(controls), session_(window) {}
 
-BarcodeLookup::~BarcodeLookup() {
-  worker_.Stop();
-  worker_.Join();
-}
-
-QWidget* BarcodeLookup::Control(std::string_view name) const { return platform::ui::Find(window_, name); }
-
-void BarcodeLookup::SetStatus(std::string_view text) { platform::ui::SetText(Control("标签EX_查询状态"), text); }
+void BarcodeLookup::SetStatus(std::string_view text) { platform::ui::SetText(controls_.status, text); }
 
 void BarcodeLookup::InitProbeWindow() {
   LoadHttpSettings(kSettingsSection);
-  results_ = platform::ui::Find<QPlainTextEdit>(window_, "编辑框_查询结果");
-  progress_ = platform::ui::Find<QProgressBar>(window_, "进度条EX1");
   platform::ui::SetText(window_, PluginName());
-  platform::ui::SetText(Control("窗口EX1"), PluginName());
-  auto* sites = platform::ui::Find<QListWidget>(window_, "列表框EX2");
+  platform::ui::SetText(controls_.frame, PluginName());
+  QListWidget* sites = controls_.sites;
   connect(sites, &QListWidget::currentRowChanged, this, [this](int row) { selectedSite_ = row; });
   for (const MarketplaceSite& site : MarketplaceSiteList) platform::ui::AddItem(sites, site.entryText);
   sites->setCurrentRow(0);
 
-  auto onClick = [this](std::string_view name, void (BarcodeLookup::*handler)()) {
-    if (auto* button = platform::ui::Find<QAbstractButton>(window_, name)) {
-      connect(button, &QAbstractButton::clicked, this, [this, handler] { (this->*handler)(); });
-    }
-  };
-  onClick("按钮1", &BarcodeLookup::StartLookup);
-  onClick("按钮5", &BarcodeLookup::BatchLookup);
-  onClick("按钮2", &BarcodeLookup::StopLookup);
-  onClick("按钮3", &BarcodeLookup::PauseLookup);
-  onClick("按钮4", &BarcodeLookup::PasteLookupList);
+  connect(controls_.lookup, &QAbstractButton::clicked, this, &BarcodeLookup::StartLookup);
+  connect(controls_.batchLookup, &QAbstractButton::clicked, this, &BarcodeLookup::BatchLookup);
+  connect(controls_.stop, &QAbstractButton::clicked, this, &BarcodeLookup::StopLookup);
+  connect(controls_.pause, &QAbstractButton::clicked, this, &BarcodeLookup::PauseLookup);
+  connect(controls_.paste, &QAbstractButton::clicked, this, &BarcodeLookup::PasteLookupList);
 }
 
 void BarcodeLookup::StartLookup() {
@@ -106,12 +94,12 @@ void BarcodeLookup::StartLookup() {
     Inform(kBusyMessage);
     return;
   }
-  codeList_ = {platform::ui::Text(Control("编辑框_要查询的条码"))};
+  codeList_ = {platform::ui::Text(controls_.code)};
   StartWorker(codeList_);
 }
 
 void BarcodeLookup::BatchLookup() {
-  std::vector<std::string> lines = SplitCodeList(platform::ui::Text(Control("编辑框_UPC列表")));
+  std::vector<std::string> lines = SplitCodeList(platform::ui::Text(controls_.batchList));
   if (lines.size() > kBatchWarningLines) {
     const std::string question = "您当前要批量查询" + std::to_string(lines.size()) +
                                  "个条码，推荐您不要批量查询过多的条码，查询过多容易导致被屏蔽或限制访问，"
@@ -133,23 +121,23 @@ void BarcodeLookup::StartWorker(std::vector<std::string> codes) {
   // Busy before the worker starts, so a second click never finds it clear.
   busy_ = true;
   workerStored_ = true;
-  const int run = ++run_;
+  const int run = session_.NewRun();
   worker_.Start([this, codes = std::move(codes), run] { BarcodeCheck(codes, run); });
 }
 
 void BarcodeLookup::StopLookup() {
   if (!workerStored_) return;
   worker_.Stop();
-  ++run_;  // nothing the stopped worker posted shows any more
+  session_.EndRun();  // nothing the stopped worker posted shows any more
   busy_ = false;
   SetStatus(kIdleStatus);
-  progress_->setValue(0);
+  controls_.progress->setValue(0);
   workerStored_ = false;
 }
 
 void BarcodeLookup::PauseLookup() {
   if (!workerStored_) return;
-  QWidget* button = Control("按钮3");
+  QAbstractButton* button = controls_.pause;
   if (platform::ui::Text(button) == kResumeCaption) {
     worker_.Resume();
     platform::ui::SetText(button, kPauseCaption);
@@ -160,13 +148,7 @@ void BarcodeLookup::PauseLookup() {
 }
 
 void BarcodeLookup::PasteLookupList() {
-  platform::ui::SetText(Control("编辑框_UPC列表"), platform::ClipboardText());
-}
-
-void BarcodeLookup::PostForRun(int run, std::function<void()> change) {
-  platform::ui::OnWindowThread(window_, [this, run, change = std::move(change)] {
-    if (run_ == run) change();
-  });
+  platform::ui::SetText(controls_.batchList, platform::ClipboardText());
 }
 
 std::string BarcodeLookup::ValidationVerdict(std::string_view code) {
@@ -182,16 +164,16 @@ std::string BarcodeLookup::ValidationVerdict(std::string_view code) {
 }
 
 void BarcodeLookup::BarcodeCheck(const std::vector<std::string>& codes, int run) {
-  QPlainTextEdit* results = results_;
-  QProgressBar* progress = progress_;
-  PostForRun(run, [results, progress, count = static_cast<int>(codes.size())] {
+  QPlainTextEdit* results = controls_.results;
+  QProgressBar* progress = controls_.progress;
+  session_.PostForRun(run, [results, progress, count = static_cast<int>(codes.size())] {
     results->clear();
     // A range of 0 to 0 would turn the bar into a busy indicator.
     progress->setRange(0, std::max(count, 1));
     progress->setValue(0);
   });
   auto writeVerdict = [&](const std::string& code, const std::string& verdict) {
-    PostForRun(run, [results, progress, line = ShownCode(code) + verdict] {
+    session_.PostForRun(run, [results, progress, line = ShownCode(code) + verdict] {
       if (results->toPlainText().isEmpty()) {
         platform::ui::SetText(results, line);
       } else {
@@ -207,13 +189,13 @@ void BarcodeLookup::BarcodeCheck(const std::vector<std::string>& codes, int run)
       writeVerdict(code, verdict);  // unsearched; the lookup goes on with the next code
       continue;
     }
-    PostForRun(run, [this, code] { SetStatus("查询状态：正在连接服务器查询[" + code + "]相关信息..."); });
+    session_.PostForRun(run, [this, code] { SetStatus("查询状态：正在连接服务器查询[" + code + "]相关信息..."); });
     const int site = selectedSite_;
     const std::string page = site >= 0 && site < static_cast<int>(MarketplaceSiteList.size())
                                  ? HttpRequest(SiteSearchAddress(site, code))
                                  : std::string();
     if (platform::StopRequested()) return;
-    PostForRun(run, [this] { SetStatus("查询状态：查询完毕"); });
+    session_.PostForRun(run, [this] { SetStatus("查询状态：查询完毕"); });
     std::string verdict;
     if (page.empty() || !ContainsText(page, "Amazon")) {
       verdict = "  ×此码查询失败！";
@@ -224,7 +206,7 @@ void BarcodeLookup::BarcodeCheck(const std::vector<std::string>& codes, int run)
     }
     writeVerdict(code, verdict);
   }
-  PostForRun(run, [this, progress] {
+  session_.PostForRun(run, [this, progress] {
     progress->setValue(0);
     workerStored_ = false;
     SetStatus(kIdleStatus);

@@ -1,7 +1,7 @@
 #pragma once
 // The barcode lookup: checks each code's length and check digit and searches it on the chosen
 // Amazon country site, on a worker that can be paused, resumed and stopped.
-#include "platform/worker.h"
+#include "platform/ui/session.h"
 
 #include <QObject>
 
@@ -11,6 +11,10 @@
 #include <string_view>
 #include <vector>
 
+class QAbstractButton;
+class QLabel;
+class QLineEdit;
+class QListWidget;
 class QPlainTextEdit;
 class QProgressBar;
 
@@ -25,14 +29,26 @@ extern const std::array<MarketplaceSite, 8> MarketplaceSiteList;
 // The product search address of a code on a site (index into MarketplaceSiteList).
 std::string SiteSearchAddress(int site, std::string_view code);
 
+// The controls the lookup works with.
+struct ProbeControls {
+  QWidget* frame;
+  QLineEdit* code;
+  QAbstractButton* lookup;
+  QPlainTextEdit* batchList;
+  QAbstractButton* paste;
+  QAbstractButton* batchLookup;
+  QListWidget* sites;
+  QPlainTextEdit* results;
+  QLabel* status;
+  QProgressBar* progress;
+  QAbstractButton* pause;
+  QAbstractButton* stop;
+};
+
 class BarcodeLookup : public QObject {
  public:
-  // Create it before the window's controls, so that it (and a running lookup) goes first when
-  // the window is destroyed.
-  explicit BarcodeLookup(QWidget* window);
-  ~BarcodeLookup() override;
-  // InitProbeWindow: caption, site list and the handlers. The controls the worker writes are
-  // kept here, so that it never walks the control tree, which belongs to the window thread.
+  BarcodeLookup(platform::ui::Window* window, const ProbeControls& controls);
+  // InitProbeWindow: caption, site list and the handlers.
   void InitProbeWindow();
 
   void StartLookup();
@@ -46,19 +62,15 @@ class BarcodeLookup : public QObject {
   void BarcodeCheck(const std::vector<std::string>& codes, int run);
   // The verdict of one code, or "" when the code is to be searched.
   static std::string ValidationVerdict(std::string_view code);
-  // Runs a change on the window thread unless the lookup has been stopped meanwhile.
-  void PostForRun(int run, std::function<void()> change);
   void SetStatus(std::string_view text);
-  QWidget* Control(std::string_view name) const;
 
   QWidget* window_;
-  QPlainTextEdit* results_ = nullptr;
-  QProgressBar* progress_ = nullptr;
+  const ProbeControls controls_;
   // LookupState.
   bool busy_ = false;
   std::vector<std::string> codeList_;
   bool workerStored_ = false;
-  platform::Worker worker_;
   std::atomic<int> selectedSite_{-1};  // row of the site list, readable by the worker
-  std::atomic<int> run_{0};
+  platform::ui::Session session_;
+  platform::Worker& worker_ = session_.NewWorker();
 };

@@ -2,14 +2,18 @@
 #include "plugins/codeprobe/barcodelookup.h"
 #include "plugins/contract/plugin.h"
 
+#include <QAbstractButton>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 
 using platform::ui::Kind;
+using platform::ui::Require;
 
 QWidget* CreatePluginWindow() {
-  auto* window = new QWidget;
-  auto* lookup = new BarcodeLookup(window);
-  platform::ui::BuildWindow(window, PluginName(), {kPluginWindowWidth, kPluginWindowHeight}, {
+  platform::ui::Window* window = NewPluginWindow({
       {"窗口EX1", Kind::SkinFrame, {0, 0, 866, 32}},
       {"标签EX累计生成3", Kind::Label, {30, 48, 400, 32}, "EAN/UPC条码查询器", {}, "title"},
       {"标签EX8", Kind::Label, {30, 98, 150, 26}, "要查询的UPC/EAN码："},
@@ -29,7 +33,21 @@ QWidget* CreatePluginWindow() {
       {"按钮3", Kind::Button, {500, 510, 100, 30}, "||暂停"},
       {"按钮2", Kind::Button, {610, 510, 100, 30}, "□停止"},
   });
-  if (auto* results = platform::ui::Find<QPlainTextEdit>(window, "编辑框_查询结果")) results->setReadOnly(true);
-  lookup->InitProbeWindow();
+  const ProbeControls controls = {
+      .frame = Require<QWidget>(window, "窗口EX1"),
+      .code = Require<QLineEdit>(window, "编辑框_要查询的条码"),
+      .lookup = Require<QAbstractButton>(window, "按钮1"),
+      .batchList = Require<QPlainTextEdit>(window, "编辑框_UPC列表"),
+      .paste = Require<QAbstractButton>(window, "按钮4"),
+      .batchLookup = Require<QAbstractButton>(window, "按钮5"),
+      .sites = Require<QListWidget>(window, "列表框EX2"),
+      .results = Require<QPlainTextEdit>(window, "编辑框_查询结果"),
+      .status = Require<QLabel>(window, "标签EX_查询状态"),
+      .progress = Require<QProgressBar>(window, "进度条EX1"),
+      .pause = Require<QAbstractButton>(window, "按钮3"),
+      .stop = Require<QAbstractButton>(window, "按钮2"),
+  };
+  controls.results->setReadOnly(true);
+  (new BarcodeLookup(window, controls))->InitProbeWindow();
   return window;
 }

@@ -9,7 +9,6 @@
 #include "platform/messagebox.h"
 #include "platform/process.h"
 #include "platform/ui/controls.h"
-#include "platform/ui/windowthread.h"
 #include "plugins/barcode/codelist.h"
 #include "plugins/barcode/drawing.h"
 #include "plugins/contract/plugin.h"
@@ -17,6 +16,9 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QColor>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 
 #include <algorithm>
 #include <chrono>
@@ -48,40 +50,29 @@ QColor ToQColor(int colour) { return QColor(colour & 0xFF, (colour >> 8) & 0xFF,
 
 }  // namespace
 
-BarcodeEditor::BarcodeEditor(QWidget* window) : QObject(window), window_(window) {}
+BarcodeEditor::BarcodeEditor(platform::ui::Window* window, const EditorControls& controls)
+    : QObject(window), controls_(controls), session_(window) {}
 
-BarcodeEditor::~BarcodeEditor() {
-  exportWorker_.Stop();
-  exportWorker_.Join();
-  exportFiles_.Cancel();
-}
-
-QWidget* BarcodeEditor::Control(std::string_view name) const { return platform::ui::Find(window_, name); }
-
-platform::DrawingBoard& BarcodeEditor::Board() const { return *board_; }
+platform::DrawingBoard& BarcodeEditor::Board() const { return controls_.board->board(); }
 
 void BarcodeEditor::Connect() {
-  board_ = &platform::ui::Find<platform::DrawingBoardWidget>(window_, "画板_条形码")->board();
-  auto onClick = [this](std::string_view name, auto handler) {
-    if (auto* button = platform::ui::Find<QAbstractButton>(window_, name)) {
-      connect(button, &QAbstractButton::clicked, this, handler);
-    }
+  auto onClick = [this](QAbstractButton* button, auto handler) {
+    connect(button, &QAbstractButton::clicked, this, handler);
   };
-  auto makeTyped = [this] { MakeBarcode(platform::ui::Text(Control("编辑框_UPCEAN条形码"))); };
-  onClick("按钮_导出条形码1", makeTyped);
-  onClick("选择框1", makeTyped);
-  onClick("按钮_导出条形码8", [this] { PickTextBackgroundColour(); });
-  onClick("按钮_导出条形码9", [this] { PickTextColour(); });
-  onClick("按钮_导出条形码3", [this] { SaveBarcodePicture(); });
-  onClick("按钮_导出条形码4", [this] { CopyBarcodePicture(); });
-  onClick("按钮_导出条形码5", [this] { EditBarcodePicture(); });
-  onClick("按钮_导出条形码10", [this] { PasteCodeList(); });
-  onClick("按钮_导出条形码2", [this] { ToggleBatchExport(); });
+  auto makeTyped = [this] { MakeBarcode(platform::ui::Text(controls_.code)); };
+  onClick(controls_.make, makeTyped);
+  onClick(controls_.bold, makeTyped);
+  onClick(controls_.textBackground, [this] { PickTextBackgroundColour(); });
+  onClick(controls_.textColour, [this] { PickTextColour(); });
+  onClick(controls_.save, [this] { SaveBarcodePicture(); });
+  onClick(controls_.copy, [this] { CopyBarcodePicture(); });
+  onClick(controls_.edit, [this] { EditBarcodePicture(); });
+  onClick(controls_.paste, [this] { PasteCodeList(); });
+  onClick(controls_.exportAll, [this] { ToggleBatchExport(); });
 }
 
 BarcodeEditor::DrawSettings BarcodeEditor::CurrentDrawSettings() const {
-  const auto* bold = platform::ui::Find<QCheckBox>(window_, "选择框1");
-  return {platform::ui::Text(Control("编辑框_高度")), bold && bold->isChecked()};
+  return {platform::ui::Text(controls_.height), controls_.bold->isChecked()};
 }
 
 BarcodeEditor::Drawing BarcodeEditor::DrawCode(const std::string& code, const DrawSettings& settings) {
@@ -101,8 +92,8 @@ BarcodeEditor::Drawing BarcodeEditor::DrawCode(const std::string& code, const Dr
 }
 
 void BarcodeEditor::ShowDrawing(const Drawing& drawing) {
-  if (drawing.heightClamped) platform::ui::SetText(Control("编辑框_高度"), std::to_string(kMaxBarHeight));
-  platform::ui::SetText(Control("标签EX3"), drawing.ean13 ? "当前绘制类型：EAN-13码" : "当前绘制类型：UPC-A码");
+  if (drawing.heightClamped) platform::ui::SetText(controls_.height, std::to_string(kMaxBarHeight));
+  platform::ui::SetText(controls_.drawnKind, drawing.ean13 ? "当前绘制类型：EAN-13码" : "当前绘制类型：UPC-A码");
 }
 
 void BarcodeEditor::MakeBarcode(const std::string& code) { ShowDrawing(DrawCode(code, CurrentDrawSettings())); }
@@ -110,25 +101,19 @@ void BarcodeEditor::MakeBarcode(const std::string& code) { ShowDrawing(DrawCode(
 void BarcodeEditor::PickColour(QAbstractButton* button, bool background) {
   const int colour = platform::ChooseColour(PluginWindow);
   if (colour == -1) return;
-  if (button) {
-    button->setProperty("colour", colour);
-    button->setStyleSheet(QStringLiteral("color: %1;").arg(ToQColor(colour).name()));
-  }
+  button->setProperty("colour", colour);
+  button->setStyleSheet(QStringLiteral("color: %1;").arg(ToQColor(colour).name()));
   if (background) {
     Board().SetTextBackgroundColour(colour);
   } else {
     Board().SetTextColour(colour);
   }
-  MakeBarcode(platform::ui::Text(Control("编辑框_UPCEAN条形码")));
+  MakeBarcode(platform::ui::Text(controls_.code));
 }
 
-void BarcodeEditor::PickTextBackgroundColour() {
-  PickColour(platform::ui::Find<QAbstractButton>(window_, "按钮_导出条形码8"), true);
-}
+void BarcodeEditor::PickTextBackgroundColour() { PickColour(controls_.textBackground, true); }
 
-void BarcodeEditor::PickTextColour() {
-  PickColour(platform::ui::Find<QAbstractButton>(window_, "按钮_导出条形码9"), false);
-}
+void BarcodeEditor::PickTextColour() { PickColour(controls_.textColour, false); }
 
 void BarcodeEditor::SaveBarcodePicture() {
   std::string path = platform::SaveFileDialog(PluginWindow, HostFolder, "请选择条码保存位置", "*.jpg");
@@ -150,13 +135,7 @@ void BarcodeEditor::EditBarcodePicture() {
 }
 
 void BarcodeEditor::PasteCodeList() {
-  platform::ui::SetText(Control("编辑框_UPC列表"), platform::ClipboardText());
-}
-
-void BarcodeEditor::PostForRun(int run, std::function<void()> change) {
-  platform::ui::OnWindowThread(window_, [this, run, change = std::move(change)] {
-    if (run_ == run) change();
-  });
+  platform::ui::SetText(controls_.batchList, platform::ClipboardText());
 }
 
 void BarcodeEditor::ToggleBatchExport() {
@@ -167,13 +146,13 @@ void BarcodeEditor::ToggleBatchExport() {
       std::lock_guard lock(exportMutex_);
       exportWorker_.Stop();
       exportFiles_.Cancel();
-      ++run_;
+      session_.EndRun();
       failures = failures_;
       successes = successes_;
     }
     Board().Clear();
-    platform::ui::SetText(Control("按钮_导出条形码2"), kExportCaption);
-    platform::ui::SetText(Control("标签EX_导出信息"), "");
+    platform::ui::SetText(controls_.exportAll, kExportCaption);
+    platform::ui::SetText(controls_.exportInfo, "");
     platform::MessageBox("批量导出条码被中断。失败：" + std::to_string(failures) + "个，成功：" +
                              std::to_string(successes) + "个。",
                          platform::kDefaultMessageTitle, platform::BoxButtons::Ok, platform::BoxIcon::Information, PluginWindow);
@@ -181,14 +160,14 @@ void BarcodeEditor::ToggleBatchExport() {
     return;
   }
   // Widgets belong to the window thread: the worker gets what it reads from them now.
-  std::string list = platform::ui::Text(Control("编辑框_UPC列表"));
+  std::string list = platform::ui::Text(controls_.batchList);
   if (HoldsNoCode(list)) {
     platform::MessageBox("批量导出列表中没有条形码，请先粘贴或输入要导出的条码（一行一条）。",
                          platform::kDefaultMessageTitle, platform::BoxButtons::Ok, platform::BoxIcon::Information, PluginWindow);
     return;
   }
   DrawSettings settings = CurrentDrawSettings();
-  const int run = ++run_;
+  const int run = session_.NewRun();
   exportWorker_.Start([this, list = std::move(list), settings = std::move(settings), run] {
     BatchExportBarcodes(list, settings, run);
   });
@@ -207,9 +186,9 @@ void BarcodeEditor::BatchExportBarcodes(std::string list, DrawSettings settings,
     successes_ = 0;
   }
   const std::vector<std::string> lines = SplitCodeList(list);
-  PostForRun(run, [this, count = lines.size()] {
-    platform::ui::SetText(Control("按钮_导出条形码2"), kStopCaption);
-    platform::ui::SetText(Control("标签EX_导出信息"), "共" + std::to_string(count) + "个正在导出...");
+  session_.PostForRun(run, [this, count = lines.size()] {
+    platform::ui::SetText(controls_.exportAll, kStopCaption);
+    platform::ui::SetText(controls_.exportInfo, "共" + std::to_string(count) + "个正在导出...");
   });
   // The window shows the latest line's drawing once a frame: a change for every line would
   // keep the window thread busy with pictures nobody sees.
@@ -227,7 +206,7 @@ void BarcodeEditor::BatchExportBarcodes(std::string list, DrawSettings settings,
     }
     unshown = drawing;
     if (const auto now = std::chrono::steady_clock::now(); now >= nextShow) {
-      PostForRun(run, [this, drawing] { ShowDrawing(drawing); });
+      session_.PostForRun(run, [this, drawing] { ShowDrawing(drawing); });
       unshown.reset();
       nextShow = now + kFrame;
     }
@@ -240,7 +219,7 @@ void BarcodeEditor::BatchExportBarcodes(std::string list, DrawSettings settings,
     }
   }
   exportFiles_.Finish();
-  if (unshown) PostForRun(run, [this, drawing = *unshown] { ShowDrawing(drawing); });
+  if (unshown) session_.PostForRun(run, [this, drawing = *unshown] { ShowDrawing(drawing); });
   int failures, successes;
   {
     std::lock_guard lock(exportMutex_);
@@ -251,9 +230,9 @@ void BarcodeEditor::BatchExportBarcodes(std::string list, DrawSettings settings,
   platform::MessageBox("批量导出条形码图片完成。失败：" + std::to_string(failures) + "个，成功：" +
                            std::to_string(successes) + "个。",
                        platform::kDefaultMessageTitle, platform::BoxButtons::Ok, platform::BoxIcon::Information, PluginWindow);
-  PostForRun(run, [this] {
-    platform::ui::SetText(Control("标签EX_导出信息"), "");
-    platform::ui::SetText(Control("按钮_导出条形码2"), kExportCaption);
+  session_.PostForRun(run, [this] {
+    platform::ui::SetText(controls_.exportInfo, "");
+    platform::ui::SetText(controls_.exportAll, kExportCaption);
   });
   busy_ = false;
 }

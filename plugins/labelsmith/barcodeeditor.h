@@ -3,7 +3,7 @@
 // edit the picture, and export one picture file per line of the batch list on a worker.
 #include "platform/filewriters.h"
 #include "platform/ui/drawingboard.h"
-#include "platform/worker.h"
+#include "platform/ui/session.h"
 
 #include <QObject>
 
@@ -12,6 +12,10 @@
 #include <string>
 
 class QAbstractButton;
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
 
 // Board and origin of the editor's picture.
 constexpr int kEditorBoardWidth = 140;
@@ -22,14 +26,29 @@ constexpr int kEditorOriginY = 5;
 // starts 2 rows lower than EAN-13's, and its digits reach the board's last row at this height.
 constexpr int kMaxBarHeight = 62;
 
+// The controls the editor works with.
+struct EditorControls {
+  QLineEdit* code;
+  QAbstractButton* make;
+  QLineEdit* height;
+  QAbstractButton* textBackground;
+  QAbstractButton* textColour;
+  QCheckBox* bold;
+  platform::DrawingBoardWidget* board;
+  QLabel* drawnKind;
+  QAbstractButton* save;
+  QAbstractButton* copy;
+  QAbstractButton* edit;
+  QAbstractButton* paste;
+  QPlainTextEdit* batchList;
+  QAbstractButton* exportAll;
+  QLabel* exportInfo;
+};
+
 class BarcodeEditor : public QObject {
  public:
-  // Create it before the window's controls, so that it (and a running export) goes first
-  // when the window is destroyed.
-  explicit BarcodeEditor(QWidget* window);
-  ~BarcodeEditor() override;
-  // Connects the handlers to the window's controls and keeps the board, so that the export
-  // worker never walks the control tree, which belongs to the window thread.
+  BarcodeEditor(platform::ui::Window* window, const EditorControls& controls);
+  // Connects the handlers to the window's controls.
   void Connect();
 
   void MakeBarcode(const std::string& code);
@@ -57,21 +76,17 @@ class BarcodeEditor : public QObject {
   void ShowDrawing(const Drawing& drawing);
   void PickColour(QAbstractButton* button, bool background);
   void BatchExportBarcodes(std::string list, DrawSettings settings, int run);
-  // Runs a change on the window thread unless the export run has been stopped meanwhile.
-  void PostForRun(int run, std::function<void()> change);
-  QWidget* Control(std::string_view name) const;
   platform::DrawingBoard& Board() const;
 
-  QWidget* window_;
-  platform::DrawingBoard* board_ = nullptr;
+  const EditorControls controls_;
   // BatchExportState: the worker, its busy flag and the counts of the current export.
-  platform::Worker exportWorker_;
   std::atomic<bool> busy_{false};
   std::mutex exportMutex_;  // one line's drawing and queueing against a stop
-  // The pictures' files are written side by side: the file system's work per file is most
-  // of an export's time.
-  platform::FileWriters exportFiles_{3};
   std::atomic<int> failures_{0};
   std::atomic<int> successes_{0};
-  std::atomic<int> run_{0};
+  // The pictures' files are written side by side: the file system's work per file is most
+  // of an export's time. The writes left when the editor goes are dropped.
+  platform::FileWriters exportFiles_{3};
+  platform::ui::Session session_;
+  platform::Worker& exportWorker_ = session_.NewWorker();
 };

@@ -3,17 +3,20 @@
 #include "plugins/contract/plugin.h"
 #include "plugins/labelsmith/barcodeeditor.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 
 using platform::ui::Kind;
+using platform::ui::Require;
 
 QWidget* CreatePluginWindow() {
-  auto* window = new QWidget;
-  auto* editor = new BarcodeEditor(window);
   auto board = [](QWidget* parent) {
     return new platform::DrawingBoardWidget(kEditorBoardWidth, kEditorBoardHeight, parent);
   };
-  platform::ui::BuildWindow(window, PluginName(), {kPluginWindowWidth, kPluginWindowHeight}, {
+  platform::ui::Window* window = NewPluginWindow({
       {"窗口EX1", Kind::SkinFrame, {0, 0, 866, 32}},
       {"标签EX累计生成3", Kind::Label, {30, 48, 400, 32}, "条形码编辑器", {}, "title"},
       {"标签EX8", Kind::Label, {30, 98, 80, 26}, "UPC/EAN："},
@@ -39,9 +42,26 @@ QWidget* CreatePluginWindow() {
       {"按钮_导出条形码2", Kind::Button, {460, 504, 160, 32}, "导出所有条形码", {}, "primary"},
       {"标签EX_导出信息", Kind::Label, {632, 508, 204, 26}, "", {}, "hint"},
   });
-  if (auto* bold = platform::ui::Find<QCheckBox>(window, "选择框1")) bold->setChecked(true);
+  const EditorControls controls = {
+      .code = Require<QLineEdit>(window, "编辑框_UPCEAN条形码"),
+      .make = Require<QAbstractButton>(window, "按钮_导出条形码1"),
+      .height = Require<QLineEdit>(window, "编辑框_高度"),
+      .textBackground = Require<QAbstractButton>(window, "按钮_导出条形码8"),
+      .textColour = Require<QAbstractButton>(window, "按钮_导出条形码9"),
+      .bold = Require<QCheckBox>(window, "选择框1"),
+      .board = Require<platform::DrawingBoardWidget>(window, "画板_条形码"),
+      .drawnKind = Require<QLabel>(window, "标签EX3"),
+      .save = Require<QAbstractButton>(window, "按钮_导出条形码3"),
+      .copy = Require<QAbstractButton>(window, "按钮_导出条形码4"),
+      .edit = Require<QAbstractButton>(window, "按钮_导出条形码5"),
+      .paste = Require<QAbstractButton>(window, "按钮_导出条形码10"),
+      .batchList = Require<QPlainTextEdit>(window, "编辑框_UPC列表"),
+      .exportAll = Require<QAbstractButton>(window, "按钮_导出条形码2"),
+      .exportInfo = Require<QLabel>(window, "标签EX_导出信息"),
+  };
+  controls.bold->setChecked(true);
   // Caption and frame title from the descriptor's name.
-  platform::ui::SetText(platform::ui::Find(window, "窗口EX1"), PluginName());
-  editor->Connect();
+  platform::ui::SetText(Require<QWidget>(window, "窗口EX1"), PluginName());
+  (new BarcodeEditor(window, controls))->Connect();
   return window;
 }

@@ -11,16 +11,17 @@
 #include "platform/messagebox.h"
 #include "platform/process.h"
 #include "platform/ui/controls.h"
-#include "platform/ui/windowthread.h"
 #include "plugins/contract/plugin.h"
 #include "plugins/lingo/translation.h"
 #include "plugins/textarray/textarray.h"
 
 #include <QAbstractButton>
 #include <QByteArrayView>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTextCursor>
 #include <QTimer>
@@ -102,78 +103,60 @@ ImportedTxt ReadTxtFile(const std::string& path, size_t maxBytes) {
 
 }  // namespace
 
-Translator::Translator(QWidget* window) : QObject(window), window_(window) {}
-
-Translator::~Translator() {
-  fileReader_.Stop();
-  for (platform::Worker& translation : translations_) translation.Stop();
-  translations_.clear();
-}
-
-QWidget* Translator::Control(std::string_view name) const { return platform::ui::Find(window_, name); }
+Translator::Translator(platform::ui::Window* window, const TranslatorControls& controls)
+    : QObject(window), controls_(controls), session_(window) {}
 
 std::string Translator::SettingsFile() const { return HostFolder + "\\setup.ini"; }
 
 void Translator::InitTranslatorWindow() {
   LoadHttpSettings("3Lingo");
-  source_ = platform::ui::Find<QPlainTextEdit>(window_, "编辑框_原文");
-  result_ = platform::ui::Find<QPlainTextEdit>(window_, "编辑框_结果");
-  sourceLanguage_ = platform::ui::Find<QComboBox>(window_, "组合框1");
-  targetLanguage_ = platform::ui::Find<QComboBox>(window_, "组合框2");
-  autoCopy_ = platform::ui::Find<QAbstractButton>(window_, "选择框1");
-  sideBySide_ = platform::ui::Find<QAbstractButton>(window_, "选择框2");
-  busyText_ = platform::ui::Find<QLabel>(window_, "透明标签2");
-  for (const Language& language : SourceLanguages) platform::ui::AddItem(sourceLanguage_, language.name);
-  for (const Language& language : TargetLanguages) platform::ui::AddItem(targetLanguage_, language.name);
+  for (const Language& language : SourceLanguages) platform::ui::AddItem(controls_.sourceLanguage, language.name);
+  for (const Language& language : TargetLanguages) platform::ui::AddItem(controls_.targetLanguage, language.name);
 
   const std::string file = SettingsFile();
   const std::string appId = platform::ReadIni(file, kSettingsSection, "APPID");
   requestAppId_ = appId.empty() ? LingoSetting(kRequestAppIdSetting) : appId;
-  platform::ui::SetText(Control("编辑框_APPID"), appId.empty() ? LingoSetting(kShownAppIdSetting) : appId);
+  platform::ui::SetText(controls_.appId, appId.empty() ? LingoSetting(kShownAppIdSetting) : appId);
   const std::string key = platform::ReadIni(file, kSettingsSection, "KEY");
   requestKey_ = key.empty() ? LingoSetting(kRequestKeySetting) : key;
-  platform::ui::SetText(Control("编辑框_密钥"), key.empty() ? LingoSetting(kShownKeySetting) : key);
+  platform::ui::SetText(controls_.secretKey, key.empty() ? LingoSetting(kShownKeySetting) : key);
   if (!key.empty()) KeepSettingsFilePrivate();
-  sideBySide_->setChecked(IsTextOne(platform::ReadIni(file, kSettingsSection, "是否开启对照")));
-  autoCopy_->setChecked(IsTextOne(platform::ReadIni(file, kSettingsSection, "是否自动复制")));
+  controls_.sideBySide->setChecked(IsTextOne(platform::ReadIni(file, kSettingsSection, "是否开启对照")));
+  controls_.autoCopy->setChecked(IsTextOne(platform::ReadIni(file, kSettingsSection, "是否自动复制")));
   ShowPlaceholder(true);
-  result_->setReadOnly(true);
-  targetLanguage_->setCurrentIndex(1);
+  controls_.result->setReadOnly(true);
+  controls_.targetLanguage->setCurrentIndex(1);
 
-  source_->installEventFilter(this);
-  auto onClick = [this](std::string_view name, auto handler) {
-    if (auto* button = platform::ui::Find<QAbstractButton>(window_, name))
-      connect(button, &QAbstractButton::clicked, this, handler);
+  controls_.source->installEventFilter(this);
+  auto onClick = [this](QAbstractButton* button, auto handler) {
+    connect(button, &QAbstractButton::clicked, this, handler);
   };
-  onClick("按钮3", [this] { StartTranslate(); });
-  onClick("按钮1", [this] { TranslateWebsite(); });
-  onClick("按钮5", [this] { TranslateTxtFile(); });
-  onClick("按钮2", [this] { SaveTranslateSettings(); });
-  onClick("超级按钮EX1", [this] {
-    if (QWidget* panel = Control("外形框EX1")) panel->setHidden(!panel->isHidden());
-  });
-  onClick("选择框1", [this](bool ticked) {
+  onClick(controls_.translate, [this] { StartTranslate(); });
+  onClick(controls_.translateSite, [this] { TranslateWebsite(); });
+  onClick(controls_.importTxt, [this] { TranslateTxtFile(); });
+  onClick(controls_.saveCredentials, [this] { SaveTranslateSettings(); });
+  onClick(controls_.showCredentials, [this] { controls_.credentials->setHidden(!controls_.credentials->isHidden()); });
+  onClick(controls_.autoCopy, [this](bool ticked) {
     platform::WriteIni(SettingsFile(), kSettingsSection, "是否自动复制", FlagText(ticked));
   });
-  onClick("选择框2", [this](bool ticked) {
+  onClick(controls_.sideBySide, [this](bool ticked) {
     platform::WriteIni(SettingsFile(), kSettingsSection, "是否开启对照", FlagText(ticked));
   });
 }
 
 void Translator::StartTranslate() {
-  std::string text = platform::ui::Text(source_);
+  std::string text = platform::ui::Text(controls_.source);
   if (text.empty() || text == kSourcePlaceholder) return;  // the grey hint is no text to translate
-  platform::ui::SetText(busyText_, kBusyText);
+  platform::ui::SetText(controls_.busyText, kBusyText);
   Job job{.text = std::move(text),
-          .from = std::string(LanguageCode(sourceLanguage_, SourceLanguages)),
-          .to = std::string(LanguageCode(targetLanguage_, TargetLanguages)),
-          .sideBySide = sideBySide_->isChecked(),
+          .from = std::string(LanguageCode(controls_.sourceLanguage, SourceLanguages)),
+          .to = std::string(LanguageCode(controls_.targetLanguage, TargetLanguages)),
+          .sideBySide = controls_.sideBySide->isChecked(),
           .appId = requestAppId_,
           .secretKey = requestKey_};
-  const int run = ++run_;
-  for (platform::Worker& translation : translations_) translation.Stop();
-  translations_.remove_if([](const platform::Worker& translation) { return !translation.Running(); });
-  translations_.emplace_back([this, job = std::move(job), run] { TranslateWorker(job, run); });
+  const int run = session_.NewRun();
+  session_.StopBesides();
+  session_.StartBeside([this, job = std::move(job), run] { TranslateWorker(job, run); });
 }
 
 void Translator::TranslateWorker(const Job& job, int run) {
@@ -182,24 +165,26 @@ void Translator::TranslateWorker(const Job& job, int run) {
   std::vector<std::string> steps =
       ShownResultSteps(result, LingoByteLimit(kMaxShownLineBytesSetting), kResultStepBytes);
   auto shown = std::make_shared<const ShownResult>(std::move(result), std::move(steps));
-  platform::ui::OnWindowThread(this, [this, run, shown] { ShowResult(run, shown, 0); });
+  session_.PostForRun(run, [this, run, shown] { ShowResult(run, shown, 0); });
 }
 
 void Translator::ShowResult(int run, const std::shared_ptr<const ShownResult>& shown, size_t step) {
-  if (run != run_) return;  // a newer translation took over
+  if (!session_.IsCurrentRun(run)) return;  // a newer translation took over
   if (step < shown->steps.size()) {
     if (step == 0) {
-      platform::ui::SetText(result_, shown->steps[0]);
+      platform::ui::SetText(controls_.result, shown->steps[0]);
     } else {
-      QTextCursor end(result_->document());
+      QTextCursor end(controls_.result->document());
       end.movePosition(QTextCursor::End);
       end.insertText(platform::ToQString(shown->steps[step]).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
     }
-    QTimer::singleShot(0, this, [this, run, shown, step] { ShowResult(run, shown, step + 1); });
+    QTimer::singleShot(0, this, [this, run, shown, step] {
+      if (!session_.Closed()) ShowResult(run, shown, step + 1);
+    });
     return;
   }
-  platform::ui::SetText(busyText_, "");
-  if (autoCopy_->isChecked()) platform::SetClipboardText(shown->whole);
+  platform::ui::SetText(controls_.busyText, "");
+  if (controls_.autoCopy->isChecked()) platform::SetClipboardText(shown->whole);
 }
 
 bool Translator::SourceBoxKey(const QKeyEvent& key) {
@@ -210,23 +195,23 @@ bool Translator::SourceBoxKey(const QKeyEvent& key) {
     return true;
   }
   if (key.key() == Qt::Key_Q) {
-    platform::ui::SetText(source_, "");
+    platform::ui::SetText(controls_.source, "");
     return true;
   }
   return false;
 }
 
 bool Translator::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == source_) {
+  if (watched == controls_.source) {
     switch (event->type()) {
       case QEvent::KeyPress:
         if (SourceBoxKey(static_cast<const QKeyEvent&>(*event))) return true;
         break;
       case QEvent::FocusIn:
-        if (platform::ui::Text(source_) == kSourcePlaceholder) ShowPlaceholder(false);
+        if (platform::ui::Text(controls_.source) == kSourcePlaceholder) ShowPlaceholder(false);
         break;
       case QEvent::FocusOut:
-        if (platform::ui::Text(source_).empty()) ShowPlaceholder(true);
+        if (platform::ui::Text(controls_.source).empty()) ShowPlaceholder(true);
         break;
       default:
         break;
@@ -236,12 +221,12 @@ bool Translator::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void Translator::ShowPlaceholder(bool shown) {
-  platform::ui::SetText(source_, shown ? kSourcePlaceholder : "");
-  SetTextColour(source_, shown ? kPlaceholderColour : kTextColour);
+  platform::ui::SetText(controls_.source, shown ? kSourcePlaceholder : "");
+  SetTextColour(controls_.source, shown ? kPlaceholderColour : kTextColour);
 }
 
 void Translator::TranslateWebsite() {
-  platform::OpenWithShell(WebPageTranslationAddress(platform::ui::Text(source_)));
+  platform::OpenWithShell(WebPageTranslationAddress(platform::ui::Text(controls_.source)));
 }
 
 void Translator::TranslateTxtFile() {
@@ -251,46 +236,39 @@ void Translator::TranslateTxtFile() {
   fileReader_.Start([this, path, maxBytes] {
     ImportedTxt file = ReadTxtFile(path, maxBytes);
     if (platform::StopRequested()) return;
-    platform::ui::OnWindowThread(this, [this, file = std::move(file)] {
+    session_.Post([this, file = std::move(file)] {
       if (!file.refusal.empty()) {
         platform::MessageBox(file.refusal, platform::kDefaultMessageTitle, platform::BoxButtons::Ok, platform::BoxIcon::Information, PluginWindow);
         return;
       }
-      platform::ui::SetText(source_, file.text);
-      SetTextColour(source_, kTextColour);  // the file's text, not the grey placeholder
+      platform::ui::SetText(controls_.source, file.text);
+      SetTextColour(controls_.source, kTextColour);  // the file's text, not the grey placeholder
       StartTranslate();
     });
   });
 }
 
+std::string Translator::SaveCredential(QLineEdit* box, const LingoSettingKey& shown, const LingoSettingKey& request,
+                                       std::string_view key) {
+  const std::string shownValue = LingoSetting(shown);
+  const std::string typed = platform::ui::Text(box);
+  if (typed.empty() || typed == shownValue) {
+    platform::ui::SetText(box, shownValue);
+    platform::WriteIni(SettingsFile(), kSettingsSection, key, "");
+    return LingoSetting(request);
+  }
+  if (box == controls_.secretKey) KeepSettingsFilePrivate();  // before the key goes in
+  platform::WriteIni(SettingsFile(), kSettingsSection, key, typed);
+  return typed;
+}
+
 void Translator::SaveTranslateSettings() {
+  requestAppId_ = SaveCredential(controls_.appId, kShownAppIdSetting, kRequestAppIdSetting, "APPID");
+  requestKey_ = SaveCredential(controls_.secretKey, kShownKeySetting, kRequestKeySetting, "KEY");
   const std::string file = SettingsFile();
-  QWidget* appIdBox = Control("编辑框_APPID");
-  const std::string shownAppId = LingoSetting(kShownAppIdSetting);
-  const std::string appId = platform::ui::Text(appIdBox);
-  if (appId.empty() || appId == shownAppId) {
-    platform::ui::SetText(appIdBox, shownAppId);
-    requestAppId_ = LingoSetting(kRequestAppIdSetting);
-    platform::WriteIni(file, kSettingsSection, "APPID", "");
-  } else {
-    requestAppId_ = appId;
-    platform::WriteIni(file, kSettingsSection, "APPID", appId);
-  }
-  QWidget* keyBox = Control("编辑框_密钥");
-  const std::string shownKey = LingoSetting(kShownKeySetting);
-  const std::string key = platform::ui::Text(keyBox);
-  if (key.empty() || key == shownKey) {
-    platform::ui::SetText(keyBox, shownKey);
-    requestKey_ = LingoSetting(kRequestKeySetting);
-    platform::WriteIni(file, kSettingsSection, "KEY", "");
-  } else {
-    requestKey_ = key;
-    KeepSettingsFilePrivate();  // before the key goes in
-    platform::WriteIni(file, kSettingsSection, "KEY", key);
-  }
-  platform::WriteIni(file, kSettingsSection, "是否开启对照", FlagText(sideBySide_->isChecked()));
-  platform::WriteIni(file, kSettingsSection, "是否自动复制", FlagText(autoCopy_->isChecked()));
-  if (QWidget* panel = Control("外形框EX1")) panel->hide();
+  platform::WriteIni(file, kSettingsSection, "是否开启对照", FlagText(controls_.sideBySide->isChecked()));
+  platform::WriteIni(file, kSettingsSection, "是否自动复制", FlagText(controls_.autoCopy->isChecked()));
+  controls_.credentials->hide();
 }
 
 // setup.ini holding the user's secret key is readable by its owner only.

@@ -1,31 +1,49 @@
 #pragma once
 // The translator's window: the source box with its placeholder and keys, the translation on a
 // worker, web-page translation, TXT import and the credentials panel.
-#include "platform/worker.h"
+#include "platform/ui/session.h"
 
 #include <QObject>
 
-#include <list>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 class QAbstractButton;
+class QCheckBox;
 class QComboBox;
 class QKeyEvent;
 class QLabel;
+class QLineEdit;
 class QPlainTextEdit;
+struct LingoSettingKey;
 
 // The grey hint the source box holds while it is empty.
 extern const std::string_view kSourcePlaceholder;
 
+// The controls the translator works with.
+struct TranslatorControls {
+  QPlainTextEdit* source;
+  QPlainTextEdit* result;
+  QComboBox* sourceLanguage;
+  QComboBox* targetLanguage;
+  QCheckBox* sideBySide;
+  QCheckBox* autoCopy;
+  QLabel* busyText;
+  QAbstractButton* translate;
+  QAbstractButton* translateSite;
+  QAbstractButton* importTxt;
+  QAbstractButton* showCredentials;
+  QWidget* credentials;
+  QLineEdit* appId;
+  QLineEdit* secretKey;
+  QAbstractButton* saveCredentials;
+};
+
 class Translator : public QObject {
  public:
-  // Create it before the window's controls, so that it (and a running translation) goes first
-  // when the window is destroyed.
-  explicit Translator(QWidget* window);
-  ~Translator() override;
+  Translator(platform::ui::Window* window, const TranslatorControls& controls);
 
   void InitTranslatorWindow();
   void StartTranslate();
@@ -55,24 +73,18 @@ class Translator : public QObject {
   void ShowResult(int run, const std::shared_ptr<const ShownResult>& shown, size_t step);
   bool SourceBoxKey(const QKeyEvent& key);
   void ShowPlaceholder(bool shown);
+  // A box holding nothing or the shown built-in credential shows that again, keeps none in the
+  // settings and gives the built-in one the requests use; else the typed one is kept and given.
+  std::string SaveCredential(QLineEdit* box, const LingoSettingKey& shown, const LingoSettingKey& request,
+                             std::string_view key);
   void KeepSettingsFilePrivate() const;
   std::string SettingsFile() const;
-  QWidget* Control(std::string_view name) const;
 
-  QWidget* window_;
-  QPlainTextEdit* source_ = nullptr;
-  QPlainTextEdit* result_ = nullptr;
-  QComboBox* sourceLanguage_ = nullptr;
-  QComboBox* targetLanguage_ = nullptr;
-  QAbstractButton* autoCopy_ = nullptr;
-  QAbstractButton* sideBySide_ = nullptr;
-  QLabel* busyText_ = nullptr;
+  const TranslatorControls controls_;
   // Credentials of the requests (the user's own, or the built-in ones).
   std::string requestAppId_;
   std::string requestKey_;
-  int run_ = 0;  // a newer translation drops what an older one posted
-  // The running translation, after earlier ones told to stop that have not returned yet: a new
-  // translation never waits for an old one.
-  std::list<platform::Worker> translations_;
-  platform::Worker fileReader_;
+  // Translations start beside it: a new one never waits for older ones told to stop.
+  platform::ui::Session session_;
+  platform::Worker& fileReader_ = session_.NewWorker();
 };

@@ -3,14 +3,18 @@
 #include "plugins/contract/plugin.h"
 #include "plugins/lingo/translator.h"
 
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 
 using platform::ui::Kind;
+using platform::ui::Require;
 
 QWidget* CreatePluginWindow() {
-  auto* window = new QWidget;
-  auto* translator = new Translator(window);
-  platform::ui::BuildWindow(window, PluginName(), {kPluginWindowWidth, kPluginWindowHeight}, {
+  platform::ui::Window* window = NewPluginWindow({
       {"标签EX_名称", Kind::Label, {30, 18, 300, 36}, PluginName(), {}, "title"},
       {"超级按钮EX1", Kind::SuperButton, {736, 22, 100, 30}, "翻译设置"},
       {"标签1", Kind::Label, {30, 70, 30, 24}, "从"},
@@ -32,8 +36,25 @@ QWidget* CreatePluginWindow() {
       {"编辑框_密钥", Kind::EditBox, {80, 52, 254, 30}, "", "外形框EX1"},
       {"按钮2", Kind::Button, {234, 102, 100, 32}, "确定", "外形框EX1", "primary"},
   });
-  platform::ui::Find<QLineEdit>(window, "编辑框_密钥")->setEchoMode(QLineEdit::Password);
-  platform::ui::Find(window, "外形框EX1")->hide();
-  translator->InitTranslatorWindow();
+  const TranslatorControls controls = {
+      .source = Require<QPlainTextEdit>(window, "编辑框_原文"),
+      .result = Require<QPlainTextEdit>(window, "编辑框_结果"),
+      .sourceLanguage = Require<QComboBox>(window, "组合框1"),
+      .targetLanguage = Require<QComboBox>(window, "组合框2"),
+      .sideBySide = Require<QCheckBox>(window, "选择框2"),
+      .autoCopy = Require<QCheckBox>(window, "选择框1"),
+      .busyText = Require<QLabel>(window, "透明标签2"),
+      .translate = Require<QAbstractButton>(window, "按钮3"),
+      .translateSite = Require<QAbstractButton>(window, "按钮1"),
+      .importTxt = Require<QAbstractButton>(window, "按钮5"),
+      .showCredentials = Require<QAbstractButton>(window, "超级按钮EX1"),
+      .credentials = Require<QWidget>(window, "外形框EX1"),
+      .appId = Require<QLineEdit>(window, "编辑框_APPID"),
+      .secretKey = Require<QLineEdit>(window, "编辑框_密钥"),
+      .saveCredentials = Require<QAbstractButton>(window, "按钮2"),
+  };
+  controls.secretKey->setEchoMode(QLineEdit::Password);
+  controls.credentials->hide();
+  (new Translator(window, controls))->InitTranslatorWindow();
   return window;
 }

@@ -100,6 +100,28 @@ TEST(Session, RoutinesStartedBesideEachOtherRunAtOnce) {
   session.Close();
 }
 
+// Older routines told to stop end on their own; one started after that is not told to.
+TEST(Session, StoppingTheRoutinesBesideLeavesTheNextOneRunning) {
+  platform::ui::Session session;
+  std::atomic<bool> olderEnded{false};
+  std::atomic<bool> newerDone{false};
+  std::atomic<bool> newerStopped{false};
+  session.StartBeside([&] {
+    while (platform::CheckPoint()) platform::Wait(1);
+    olderEnded = true;
+  });
+  session.StopBesides();
+  session.StartBeside([&] {
+    while (!olderEnded && platform::CheckPoint()) platform::Wait(1);
+    newerStopped = platform::StopRequested();
+    newerDone = true;
+  });
+  EXPECT_TRUE(WaitUntil([&] { return newerDone.load(); }));
+  EXPECT_TRUE(olderEnded);
+  EXPECT_FALSE(newerStopped);
+  session.Close();
+}
+
 // A worker that asks for a box while its window is torn down: the teardown shows none.
 TEST(Session, AWorkerStoppedByTheTeardownShowsNoMessageBox) {
   platform::SetMessageBoxScript(nullptr);
