@@ -185,9 +185,10 @@ struct MovedChain {
   bool keepBytes = false;  // the body is handed back as it came
 };
 
+// Split as the wire splits them, so no cookie line hides behind a lone CR or LF.
 std::string WithoutCookieLines(std::string_view headerText) {
   std::string kept;
-  for (const std::string& line : SplitText(headerText, "\r\n")) {
+  for (const std::string& line : WireLines(headerText)) {
     if (StartsWithNoCase(line, "Cookie:")) continue;
     if (!kept.empty()) kept += "\r\n";
     kept += line;

@@ -318,6 +318,12 @@ TEST(HttpRequestTest, MovedToAnotherHostGoesWithoutTheCallersCookies) {
   EXPECT_EQ(HeaderValues(moved, "X-Keep"), std::vector<std::string>{"1"});
   EXPECT_EQ(headerText.find("Cookie"), std::string::npos);  // the block that was sent last
   EXPECT_EQ(cookies, "a=1");
+  // A lone LF ends a line on the wire, so a cookie line after one stays behind as well.
+  headerText = "X-Keep: 2\nCookie: d=4";
+  EXPECT_EQ(HttpRequest(origin.address() + "/away?q=2", kHttpGet, {}, &cookies, nullptr, &headerText, nullptr, true),
+            "other /away?q=2");
+  EXPECT_TRUE(HeaderValues(other.requests().back(), "Cookie").empty());
+  EXPECT_EQ(HeaderValues(other.requests().back(), "X-Keep"), std::vector<std::string>{"2"});
 
   // Back on the host they were given for, the cookies go along again.
   EXPECT_EQ(HttpRequest(origin.address() + "/round", kHttpGet, {}, &cookies, nullptr, nullptr, nullptr, true),
