@@ -98,6 +98,12 @@ std::string SearchWords(const QLineEdit* box) { return UrlEncode(platform::ui::T
 // Builds the window from its table and finds the controls its code works with.
 MainWindowControls BuildMainWindow(QWidget* window) {
   platform::ui::BuildWindow(window, kProgramTitle, {kMainWindowWidth, kMainWindowHeight}, MainWindowTable());
+  // Controls that several features work with.
+  auto* const frame = Require<platform::ui::SkinFrame>(window, "窗口EX1");
+  auto* const toolList = Require<QListWidget>(window, "列表框EX_菜单");
+  auto* const homePanel = Require<QFrame>(window, "外形框_首页");
+  auto* const browserFrame = Require<QLabel>(window, "图片框_浏览框");
+  auto* const browser = Require<platform::ui::BrowserBox>(window, "超文本浏览框1");
   FavoritesControls favorites = {
       .siteButtons = {},
       .sitesPanel = Require<QFrame>(window, "外形框EX_自定义网址"),
@@ -110,12 +116,12 @@ MainWindowControls BuildMainWindow(QWidget* window) {
   for (int slot = 1; slot <= kFavoriteSlots; ++slot)
     favorites.siteButtons[slot - 1] = Require<QToolButton>(window, "超级按钮_网址" + std::to_string(slot));
   return {
-      .frame = Require<platform::ui::SkinFrame>(window, "窗口EX1"),
+      .frame = frame,
       .marketplaceSearch = Require<QToolButton>(window, "超级按钮EX1"),
       .marketplaceWords = Require<QLineEdit>(window, "编辑框EX_搜索"),
       .webSearch = Require<QAbstractButton>(window, "按钮2"),
       .webWords = Require<QLineEdit>(window, "编辑框_搜索"),
-      .toolList = Require<QListWidget>(window, "列表框EX_菜单"),
+      .toolList = toolList,
       .favorites = favorites,
       .notes = {
           .nameBox = Require<QLineEdit>(window, "编辑框_新建"),
@@ -126,21 +132,21 @@ MainWindowControls BuildMainWindow(QWidget* window) {
           .timer = Require<QTimer>(window, "时钟1"),
       },
       .host = {
-          .toolList = Require<QListWidget>(window, "列表框EX_菜单"),
-          .homePanel = Require<QFrame>(window, "外形框_首页"),
-          .browserFrame = Require<QLabel>(window, "图片框_浏览框"),
+          .toolList = toolList,
+          .homePanel = homePanel,
+          .browserFrame = browserFrame,
       },
       .display = {
-          .browser = Require<platform::ui::BrowserBox>(window, "超文本浏览框1"),
-          .frame = Require<platform::ui::SkinFrame>(window, "窗口EX1"),
+          .browser = browser,
+          .frame = frame,
           .refreshTimer = Require<platform::ui::Timer>(window, "时钟_远程刷新配置"),
       },
       .start = {
           .versionLine = Require<QLabel>(window, "标签EX版本信息"),
-          .browserFrame = Require<QLabel>(window, "图片框_浏览框"),
-          .browser = Require<platform::ui::BrowserBox>(window, "超文本浏览框1"),
-          .toolList = Require<QListWidget>(window, "列表框EX_菜单"),
-          .homePanel = Require<QFrame>(window, "外形框_首页"),
+          .browserFrame = browserFrame,
+          .browser = browser,
+          .toolList = toolList,
+          .homePanel = homePanel,
       },
   };
 }

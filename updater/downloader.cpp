@@ -1,6 +1,7 @@
 #include "updater/downloader.h"
 
 #include "common/httpexchange.h"
+#include "common/httptext.h"
 #include "common/text.h"
 #include "platform/programfolder.h"
 #include "platform/ui/windowthread.h"
@@ -103,7 +104,7 @@ std::string HttpStatusFault(CURL* curl) {
   return StatusFault(status);
 }
 
-bool StartsSecure(std::string_view url) { return url.size() >= 8 && ::strncasecmp(url.data(), "https://", 8) == 0; }
+bool StartsSecure(std::string_view url) { return StartsWithNoCase(url, "https://"); }
 
 // A download begun over https never leaves it; any other may move between http and https only.
 const char* RedirectSchemes(std::string_view url) { return StartsSecure(url) ? "https" : "http,https"; }

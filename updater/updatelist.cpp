@@ -9,23 +9,6 @@
 
 const std::string kMainProgramFile = std::string("TradelarkMain") + std::string(platform::kProgramSuffix);
 
-namespace {
-
-std::string ReplaceAll(std::string_view text, std::string_view what, std::string_view with) {
-  std::string result;
-  int from = 1;
-  for (;;) {
-    const int at = FindText(text, what, from);
-    if (at < 0) break;
-    result.append(text.substr(from - 1, at - from)).append(with);
-    from = at + static_cast<int>(what.size());
-  }
-  result.append(text.substr(from - 1));
-  return result;
-}
-
-}  // namespace
-
 UpdateList ParseUpdateList(std::string_view text, std::string_view updaterFolder) {
   UpdateList list;
   list.openUrl = TextBetween(text, "[OpenURL]", "[/OpenURL]");
@@ -36,7 +19,7 @@ UpdateList ParseUpdateList(std::string_view text, std::string_view updaterFolder
     DownloadRecord record;
     record.runFlag = fields[0] == "1" ? 1 : 0;
     record.url = fields[1];
-    record.localPath = ReplaceAll(fields[2], kLocalFolderToken, folderPrefix);
+    record.localPath = ReplaceText(fields[2], kLocalFolderToken, folderPrefix);
     if (fields.size() > 3) record.sha256 = fields[3];
     list.records.push_back(std::move(record));
   }

@@ -1,6 +1,5 @@
 #include "updater/updaterwindow.h"
 
-#include "common/codepage.h"
 #include "common/numbers.h"
 #include "common/text.h"
 #include "platform/files.h"
@@ -271,7 +270,7 @@ void UpdaterWindow::OnDownloadEvent(int event, std::int64_t size, const std::str
       // A busy bar would go on moving for a download that has ended.
       if (currentBar->maximum() == 0) currentBar->setRange(0, 1);
       currentBar->setValue(0);
-      SetStatus("下载状态：" + FileNameOfPath(records_[row].localPath, true) + " 下载失败");
+      SetStatus("下载状态：" + LastPathSegment(records_[row].localPath) + " 下载失败");
       break;
   }
 }
@@ -285,7 +284,7 @@ void UpdaterWindow::UpdateDownloadProgress() {
   SetCell(row, kColumnReceived, SizeText(received));
   if (fileSize_ > 0) SetCell(row, kColumnState, std::to_string(received * 100 / fileSize_) + "%");
   SetCell(row, kColumnSpeed, Kilobytes(downloader_.Rate()) + "Kb/s");
-  SetStatus("下载状态：正在下载 " + FileNameOfPath(records_[row].localPath, true));
+  SetStatus("下载状态：正在下载 " + LastPathSegment(records_[row].localPath));
 }
 
 void UpdaterWindow::StartNextDownload() {

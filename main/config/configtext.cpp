@@ -5,8 +5,6 @@
 #include "main/config/configcipher.h"
 #include "platform/programfolder.h"
 
-#include <mutex>
-
 namespace {
 
 std::string Tagged(std::string_view text, std::string_view name) {

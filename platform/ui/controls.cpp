@@ -17,6 +17,7 @@
 #include <QSlider>
 #include <QTextBlock>
 #include <QTextBoundaryFinder>
+#include <QTextCursor>
 #include <QTimer>
 #include <QToolButton>
 
@@ -218,23 +219,43 @@ std::string ControlName(const QObject* control) {
   return control ? FromQString(control->objectName()) : std::string();
 }
 
+namespace {
+
+QStringList ToQStrings(std::span<const std::string> texts) {
+  QStringList labels;
+  labels.reserve(static_cast<qsizetype>(texts.size()));
+  for (const std::string& text : texts) labels.push_back(ToQString(text));
+  return labels;
+}
+
+// A multi-line box's lines end in LF; a box gets unwrapped before a giant run goes in, since it
+// lays new text out before it reports it.
+QString PlainLines(QPlainTextEdit* lines, std::string_view text) {
+  QString plain = ToQString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  if (lines->property(kUnwrapped).isValid() && HoldsGiantRun(plain)) Unwrap(lines);
+  return plain;
+}
+
+}  // namespace
+
 void SetText(QWidget* control, std::string_view text) {
   if (!control) return;
   const QString value = ToQString(text);
   if (auto* frame = qobject_cast<SkinFrame*>(control)) frame->SetTitle(text);
   else if (auto* edit = qobject_cast<QLineEdit*>(control)) edit->setText(value);
-  else if (auto* lines = qobject_cast<QPlainTextEdit*>(control)) {
-    const QString plain = QString(value).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    // setPlainText lays the new text out before it reports it.
-    if (lines->property(kUnwrapped).isValid() && HoldsGiantRun(plain)) Unwrap(lines);
-    lines->setPlainText(plain);
-  }
+  else if (auto* lines = qobject_cast<QPlainTextEdit*>(control)) lines->setPlainText(PlainLines(lines, text));
   else if (auto* label = qobject_cast<QLabel*>(control)) label->setText(value);
   else if (auto* button = qobject_cast<QAbstractButton*>(control)) button->setText(value);
   else if (auto* box = qobject_cast<QComboBox*>(control)) {
     if (box->isEditable()) box->setEditText(value);
     else box->setCurrentText(value);
   } else control->setWindowTitle(value);
+}
+
+void AppendText(QPlainTextEdit* lines, std::string_view text) {
+  QTextCursor end(lines->document());
+  end.movePosition(QTextCursor::End);
+  end.insertText(PlainLines(lines, text));
 }
 
 std::string Text(const QWidget* control) {
@@ -274,12 +295,9 @@ int AddItem(QListWidget* list, std::string_view text, const QImage& icon, std::i
 }
 
 void AddItems(QListWidget* list, std::span<const std::string> texts) {
-  QStringList labels;
-  labels.reserve(static_cast<qsizetype>(texts.size()));
-  for (const std::string& text : texts) labels.push_back(ToQString(text));
   const int first = list->count();
   // One insertion for all rows: the view handles each insertion as a whole.
-  list->addItems(labels);
+  list->addItems(ToQStrings(texts));
   if (!list->property("checkList").toBool()) return;
   for (int row = first; row < list->count(); ++row) {
     QListWidgetItem* item = list->item(row);
@@ -314,10 +332,7 @@ int AddItem(QComboBox* box, std::string_view text) {
 }
 
 void AddItems(QComboBox* box, std::span<const std::string> texts) {
-  QStringList labels;
-  labels.reserve(static_cast<qsizetype>(texts.size()));
-  for (const std::string& text : texts) labels.push_back(ToQString(text));
-  box->addItems(labels);  // one insertion for all entries
+  box->addItems(ToQStrings(texts));  // one insertion for all entries
 }
 
 }  // namespace platform::ui

@@ -24,6 +24,7 @@
 #include <vector>
 
 class QListWidget;
+class QPlainTextEdit;
 class QComboBox;
 
 namespace platform::ui {
@@ -92,6 +93,8 @@ std::string ControlName(const QObject* control);
 // its length.
 void SetText(QWidget* control, std::string_view text);
 std::string Text(const QWidget* control);
+// Adds the text at the end of a multi-line edit box, on the same terms as SetText.
+void AppendText(QPlainTextEdit* lines, std::string_view text);
 
 // Pictures of super buttons (icon) and picture boxes; an empty image clears it.
 void SetPicture(QWidget* control, const QImage& picture);

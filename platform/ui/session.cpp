@@ -2,6 +2,8 @@
 
 #include "platform/ui/windowthread.h"
 
+#include <QTimer>
+
 #include <algorithm>
 
 namespace platform::ui {
@@ -40,6 +42,12 @@ void Session::Post(std::function<void()> change) {
 void Session::PostForRun(int run, std::function<void()> change) {
   OnWindowThread(&context_, [this, run, change = std::move(change)] {
     if (!closed_ && run_ == run) change();
+  });
+}
+
+void Session::PostNextTurn(std::function<void()> change) {
+  QTimer::singleShot(0, &context_, [this, change = std::move(change)] {
+    if (!closed_) change();
   });
 }
 

@@ -63,6 +63,9 @@ class Session {
   // closed by then, or, for PostForRun, a newer run has begun.
   void Post(std::function<void()> change);
   void PostForRun(int run, std::function<void()> change);
+  // The change runs at the window thread's next turn, never at once, unless the session is closed
+  // by then: a long fill goes in steps the window thread serves its events between.
+  void PostNextTurn(std::function<void()> change);
 
   // Stops every worker and waits for each to end. Their changes posted meanwhile are dropped, and
   // a message box a stopping worker asks for is answered without being shown.

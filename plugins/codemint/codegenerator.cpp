@@ -228,9 +228,7 @@ void CodeGenerator::ListCountries(size_t first) {
   platform::ui::AddItems(controls_.ean.choice, names);
   // The next batch is a call of its own, so the window thread serves its events in between.
   if (end < countryTable_.size()) {
-    QTimer::singleShot(0, this, [this, end] {
-      if (!session_.Closed()) ListCountries(end);
-    });
+    session_.PostNextTurn([this, end] { ListCountries(end); });
   }
 }
 

@@ -22,7 +22,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <limits>
 #include <optional>
 
 namespace {
@@ -77,10 +76,9 @@ BarcodeEditor::DrawSettings BarcodeEditor::CurrentDrawSettings() const {
 
 BarcodeEditor::Drawing BarcodeEditor::DrawCode(const std::string& code, const DrawSettings& settings) {
   Drawing drawing;
-  const long long typed = LeadingInteger(settings.heightText);  // wide: compared whole, not wrapped
+  const int typed = LeadingInt32(settings.heightText);  // held at the int limits, never wrapped
   drawing.heightClamped = typed > kMaxBarHeight;
-  const int height =
-      static_cast<int>(std::clamp<long long>(typed, std::numeric_limits<int>::min(), kMaxBarHeight));
+  const int height = std::min(typed, kMaxBarHeight);
   platform::DrawingBoard& board = Board();
   platform::DrawingBoard::Hold hold(board);
   board.Clear();

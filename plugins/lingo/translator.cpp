@@ -23,8 +23,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QTextCursor>
-#include <QTimer>
 
 #include <algorithm>
 #include <filesystem>
@@ -171,16 +169,9 @@ void Translator::TranslateWorker(const Job& job, int run) {
 void Translator::ShowResult(int run, const std::shared_ptr<const ShownResult>& shown, size_t step) {
   if (!session_.IsCurrentRun(run)) return;  // a newer translation took over
   if (step < shown->steps.size()) {
-    if (step == 0) {
-      platform::ui::SetText(controls_.result, shown->steps[0]);
-    } else {
-      QTextCursor end(controls_.result->document());
-      end.movePosition(QTextCursor::End);
-      end.insertText(platform::ToQString(shown->steps[step]).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
-    }
-    QTimer::singleShot(0, this, [this, run, shown, step] {
-      if (!session_.Closed()) ShowResult(run, shown, step + 1);
-    });
+    if (step == 0) platform::ui::SetText(controls_.result, shown->steps[0]);
+    else platform::ui::AppendText(controls_.result, shown->steps[step]);
+    session_.PostNextTurn([this, run, shown, step] { ShowResult(run, shown, step + 1); });
     return;
   }
   platform::ui::SetText(controls_.busyText, "");

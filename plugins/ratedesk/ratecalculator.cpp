@@ -17,7 +17,6 @@
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QRegularExpressionValidator>
-#include <QTimer>
 
 #include <algorithm>
 #include <optional>
@@ -105,9 +104,7 @@ void RateCalculator::FillCurrencyLists(std::shared_ptr<const TextArray> items, s
   FillCurrencyList(controls_.toList, batch);
   first += batch.size();
   if (first < all.size()) {
-    QTimer::singleShot(0, this, [this, items, first] {
-      if (!session_.Closed()) FillCurrencyLists(items, first);
-    });
+    session_.PostNextTurn([this, items, first] { FillCurrencyLists(items, first); });
     return;
   }
   SelectStoredEntry(controls_.fromList, kFromIndexKey, kDefaultFromEntry);

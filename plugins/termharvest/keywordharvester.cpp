@@ -16,7 +16,6 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QProgressBar>
-#include <QTimer>
 
 #include <algorithm>
 #include <chrono>
@@ -130,7 +129,7 @@ void KeywordHarvester::ListResults(int run, const std::shared_ptr<const TextArra
   platform::ui::AddItems(controls_.results, rows.subspan(first, count));
   if (first + count < rows.size()) {
     // The next thousand is a call of its own, so the window thread serves its events in between.
-    QTimer::singleShot(0, this, [this, run, listed, next = first + count] { ListResults(run, listed, next); });
+    session_.PostNextTurn([this, run, listed, next = first + count] { ListResults(run, listed, next); });
     return;
   }
   platform::ui::SetText(controls_.randomCount, std::to_string(controls_.results->count()));

@@ -65,6 +65,18 @@ TEST(Session, ANewRunDropsWhatOlderRunsPost) {
 
 // The controller is made after the window's control, so it would go after it: the session still
 // stops its worker while the control lives.
+TEST(Session, ANextTurnChangeWaitsForTheEventLoopAndNotForAClosedSession) {
+  platform::ui::Session session;
+  int applied = 0;
+  session.PostNextTurn([&] { ++applied; });
+  EXPECT_EQ(applied, 0);  // not at once, though posted on the window thread
+  ASSERT_TRUE(WaitUntil([&] { return applied == 1; }));
+  session.PostNextTurn([&] { ++applied; });
+  session.Close();
+  Pump(20);
+  EXPECT_EQ(applied, 1);
+}
+
 TEST(Session, AWindowsTeardownClosesItWhileItsControlsLive) {
   auto* window = new platform::ui::Window;
   auto* label = new QLabel(window);
